@@ -1,0 +1,92 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace fern::app {
+
+const char* usageText() {
+    return R"(usage: fernhost [options]
+       fernhost [options] --exec FILE.lua [ARGS...]
+
+Runs a fernhost application folder: loads its settings and its entry scene "Main", then runs frames until the
+application quits.
+
+options:
+  --app DIR          the application folder (default: demo). It holds Data/settings.json, Data/Scenes/,
+                     Data/Resources/ and the writable folder WritablePath/.
+  --headless         no window: the screen size comes from the settings screen_width and screen_height.
+  --frames N         run N frames, then quit cleanly (exit code 0).
+  --set KEY=VALUE    override a setting (repeatable). Settings are read from the built-in defaults, then
+                     Data/settings.json, then FERNHOST_<KEY> environment variables, then --set.
+  --exec FILE.lua    run one Lua file in a script state with every binding registered (no boot), with the
+                     global `arg` holding ARGS (arg[0] is the file). Prints go to standard output. Exit code 0
+                     when the file returns normally, 1 with the error and its traceback when it raises.
+                     The table `fernhost` drives the engine deterministically:
+                       fernhost.step(dt [, n])        run n frames (default 1) of exactly dt seconds
+                       fernhost.loadScene(name)       load a scene of the application folder, return after
+                                                      the swap
+                       fernhost.pointer(phase, x, y [, id])
+                                                      inject pointer input ("down", "move", "up")
+                       fernhost.logs()                the log entries {level=, text=} since the last call
+                       fernhost.screen(w, h)          set the headless screen size
+  --help             print this text.
+
+exit codes: 0 success, 1 script error (--exec), 2 bad command line, application folder or settings file.
+)";
+}
+
+namespace {
+
+bool parseFrames(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLine& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--app") {
+            if (!value(v)) return fail("--app needs a folder");
+            o.appDir = v;
+            o.appDirGiven = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !parseFrames(v, n)) return fail("--frames needs a whole number of frames");
+            o.frames = n;
+        } else if (a == "--set") {
+            if (!value(v)) return fail("--set needs KEY=VALUE");
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--set needs KEY=VALUE, got '" + v + "'");
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--exec") {
+            if (!value(v)) return fail("--exec needs a Lua file");
+            o.execFile = v;
+            o.execArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else {
+            return fail("unknown option '" + a + "' (see fernhost --help)");
+        }
+    }
+    return result;
+}
+
+}  // namespace fern::app

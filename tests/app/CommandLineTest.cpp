@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace fern::app {
+namespace {
+
+TEST(CommandLine, DefaultsToTheDemoFolder) {
+    auto r = parseCommandLine({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.appDir, "demo");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.frames.has_value());
+    EXPECT_FALSE(r.options.execFile.has_value());
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = parseCommandLine({"--app", "games/x", "--headless", "--frames", "10", "--set", "a=b=c", "--set",
+                               "screen_width=720"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.appDir, "games/x");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 10);
+    ASSERT_EQ(r.options.sets.size(), 2u);
+    EXPECT_EQ(r.options.sets[0], (std::pair<std::string, std::string>{"a", "b=c"}));
+    EXPECT_EQ(r.options.sets[1], (std::pair<std::string, std::string>{"screen_width", "720"}));
+}
+
+TEST(CommandLine, ExecTakesTheRestAsScriptArguments) {
+    auto r = parseCommandLine({"--headless", "--exec", "t.lua", "--frames", "x", "--bogus"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.execFile, "t.lua");
+    EXPECT_EQ(r.options.execArgs, (std::vector<std::string>{"--frames", "x", "--bogus"}));
+    EXPECT_FALSE(r.options.frames.has_value());
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string inError;
+    };
+    std::vector<Case> cases = {
+        {{"--frames"}, "--frames"},       {{"--frames", "-3"}, "--frames"}, {{"--frames", "7x"}, "--frames"},
+        {{"--set", "novalue"}, "KEY=VALUE"}, {{"--set", "=v"}, "KEY=VALUE"}, {{"--app"}, "--app"},
+        {{"--exec"}, "--exec"},           {{"--whatever"}, "unknown option '--whatever'"},
+    };
+    for (auto& c : cases) {
+        auto r = parseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.inError), std::string::npos) << c.args[0] << ": " << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace fern::app
