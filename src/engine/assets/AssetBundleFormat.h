@@ -38,6 +38,8 @@ inline constexpr size_t kHeaderSize = 20;
 inline constexpr size_t kMinEntrySize = 2 + 1 + 1 + 1 + 3 * 8 + 4;
 inline constexpr size_t kMaxNameBytes = 1024;
 inline constexpr uint64_t kMaxAssetBytes = uint64_t{1} << 30;
+// Room for a deflate stream of incompressible data of the largest size.
+inline constexpr uint64_t kMaxStoredBytes = kMaxAssetBytes + kMaxAssetBytes / 512 + 4096;
 // Deflate cannot expand one stored byte into more than this many bytes.
 inline constexpr uint64_t kMaxDeflateRatio = 1032;
 inline constexpr uint8_t kFlagDeflated = 0x01;
