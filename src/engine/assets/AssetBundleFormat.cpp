@@ -12,21 +12,31 @@ namespace fern::bundle_format {
 
 namespace {
 
+// Fuzzing builds accept any checksum, so that the fuzzer reaches the checks behind it instead of stopping at
+// the first CRC it cannot forge.
+#ifdef FERN_FUZZING
+constexpr bool kCheckCrc = false;
+#else
+constexpr bool kCheckCrc = true;
+#endif
+
 void putU16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 void putU64(std::vector<uint8_t>& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// Reads little-endian fields from a span and remembers whether it ever ran short, so a decoder can read a whole
-// record and check once.
+// Reads little-endian fields from a span and remembers whether it ever ran short, so a decoder can read a
+// whole record and check once.
 class Reader {
 public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -41,7 +51,8 @@ public:
             return 0;
         }
         uint64_t v = 0;
-        for (size_t i = 0; i < width; ++i) v |= uint64_t{bytes_[pos_ + i]} << (8 * i);
+        for (size_t i = 0; i < width; ++i)
+            v |= uint64_t{bytes_[pos_ + i]} << (8 * i);
         pos_ += width;
         return v;
     }
@@ -89,8 +100,8 @@ bool checkEntry(const Entry& e, size_t index, uint64_t dataSize, std::string& er
         return fail(error, label + ": size " + std::to_string(e.size) + " is over the limit of " +
                                std::to_string(kMaxAssetBytes) + " bytes");
     if (e.storedSize > kMaxStoredBytes)
-        return fail(error, label + ": stored size " + std::to_string(e.storedSize) + " is over the limit of " +
-                               std::to_string(kMaxStoredBytes) + " bytes");
+        return fail(error, label + ": stored size " + std::to_string(e.storedSize) +
+                               " is over the limit of " + std::to_string(kMaxStoredBytes) + " bytes");
     if (e.deflated()) {
         if (e.storedSize == 0) return fail(error, label + ": deflated payload with a stored size of 0");
         if (e.size / kMaxDeflateRatio > e.storedSize)
@@ -159,8 +170,8 @@ bool decodeHeader(std::span<const uint8_t> bytes, uint64_t fileSize, Header& out
     out.indexSize = r.u32();
     out.indexCrc = r.u32();
     if (out.version != kVersion)
-        return fail(error, "unsupported format version " + std::to_string(out.version) + " (this build reads " +
-                               std::to_string(kVersion) + ")");
+        return fail(error, "unsupported format version " + std::to_string(out.version) +
+                               " (this build reads " + std::to_string(kVersion) + ")");
     if (out.flags != 0) return fail(error, "unknown header flags " + std::to_string(out.flags));
     if (out.indexSize > fileSize - kHeaderSize)
         return fail(error, "index of " + std::to_string(out.indexSize) + " bytes runs past the end of the " +
@@ -171,12 +182,13 @@ bool decodeHeader(std::span<const uint8_t> bytes, uint64_t fileSize, Header& out
     return true;
 }
 
-bool decodeIndex(const Header& header, std::span<const uint8_t> index, uint64_t dataSize, std::vector<Entry>& out,
-                 std::string& error) {
+bool decodeIndex(const Header& header, std::span<const uint8_t> index, uint64_t dataSize,
+                 std::vector<Entry>& out, std::string& error) {
     if (index.size() != header.indexSize)
         return fail(error, "index holds " + std::to_string(index.size()) + " bytes, the header says " +
                                std::to_string(header.indexSize));
-    if (crc32Of(index) != header.indexCrc) return fail(error, "index checksum mismatch (damaged file)");
+    if (kCheckCrc && crc32Of(index) != header.indexCrc)
+        return fail(error, "index checksum mismatch (damaged file)");
 
     out.clear();
     out.reserve(header.entryCount);
@@ -203,7 +215,8 @@ bool decodeIndex(const Header& header, std::span<const uint8_t> index, uint64_t 
 
     // Names point into `out`, which no longer grows.
     for (size_t i = 0; i < out.size(); ++i)
-        if (!names.insert(out[i].name).second) return fail(error, entryLabel(i, out[i].name) + ": duplicate name");
+        if (!names.insert(out[i].name).second)
+            return fail(error, entryLabel(i, out[i].name) + ": duplicate name");
 
     std::vector<size_t> order;
     for (size_t i = 0; i < out.size(); ++i)
@@ -213,7 +226,8 @@ bool decodeIndex(const Header& header, std::span<const uint8_t> index, uint64_t 
         const Entry& prev = out[order[k - 1]];
         const Entry& next = out[order[k]];
         if (next.offset < prev.offset + prev.storedSize)
-            return fail(error, entryLabel(order[k], next.name) + " overlaps " + entryLabel(order[k - 1], prev.name));
+            return fail(error,
+                        entryLabel(order[k], next.name) + " overlaps " + entryLabel(order[k - 1], prev.name));
     }
     return true;
 }
@@ -253,18 +267,20 @@ bool decodePayload(const Entry& entry, std::span<const uint8_t> stored, std::vec
         inflateEnd(&zs);
         out.resize(produced);
         if (produced > entry.size)
-            return fail(error, "deflated payload inflates to more than the stated " + std::to_string(entry.size) +
-                                   " bytes");
+            return fail(error, "deflated payload inflates to more than the stated " +
+                                   std::to_string(entry.size) + " bytes");
         if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR)
             return fail(error, "deflated payload is damaged");
         if (rc != Z_STREAM_END) return fail(error, "deflated payload is cut short");
         if (produced < entry.size)
-            return fail(error, "deflated payload inflates to " + std::to_string(produced) + " bytes, the index says " +
-                                   std::to_string(entry.size));
+            return fail(error, "deflated payload inflates to " + std::to_string(produced) +
+                                   " bytes, the index says " + std::to_string(entry.size));
         if (unusedInput != 0)
-            return fail(error, std::to_string(unusedInput) + " stored bytes follow the end of the deflate stream");
+            return fail(error,
+                        std::to_string(unusedInput) + " stored bytes follow the end of the deflate stream");
     }
-    if (crc32Of(out) != entry.crc) return fail(error, "asset bytes fail their checksum (damaged file)");
+    if (kCheckCrc && crc32Of(out) != entry.crc)
+        return fail(error, "asset bytes fail their checksum (damaged file)");
     return true;
 }
 
@@ -311,7 +327,8 @@ bool validateName(std::string_view name, std::string& error) {
 bool deflateBytes(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, std::string& error) {
     uLongf bound = compressBound(static_cast<uLong>(bytes.size()));
     out.resize(bound);
-    int rc = compress2(out.data(), &bound, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
+    int rc =
+        compress2(out.data(), &bound, bytes.data(), static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
     if (rc != Z_OK) {
         out.clear();
         return fail(error, "deflate failed (zlib error " + std::to_string(rc) + ")");

@@ -76,14 +76,16 @@ std::vector<uint8_t> encodeBundle(const std::vector<Entry>& entries, std::span<c
 // `fileSize` is the size of the whole file; the header is the first kHeaderSize bytes of it.
 bool decodeHeader(std::span<const uint8_t> bytes, uint64_t fileSize, Header& out, std::string& error);
 // `index` holds exactly header.indexSize bytes; `dataSize` is the size of the data area.
-bool decodeIndex(const Header& header, std::span<const uint8_t> index, uint64_t dataSize, std::vector<Entry>& out,
-                 std::string& error);
+bool decodeIndex(const Header& header, std::span<const uint8_t> index, uint64_t dataSize,
+                 std::vector<Entry>& out, std::string& error);
 // Turns the stored payload of an entry (exactly entry.storedSize bytes) into the asset bytes, checking the
 // inflated size and the CRC.
 bool decodePayload(const Entry& entry, std::span<const uint8_t> stored, std::vector<uint8_t>& out,
                    std::string& error);
 
-inline uint64_t dataStart(const Header& header) { return kHeaderSize + uint64_t{header.indexSize}; }
+inline uint64_t dataStart(const Header& header) {
+    return kHeaderSize + uint64_t{header.indexSize};
+}
 
 // Shared by writer and reader: a name is 1..kMaxNameBytes of valid UTF-8 without NUL.
 bool validateName(std::string_view name, std::string& error);

@@ -4,15 +4,24 @@ namespace fern {
 
 std::string_view assetTypeName(AssetType type) {
     switch (type) {
-        case AssetType::Bytes: return "bytes";
-        case AssetType::Template: return "template";
-        case AssetType::Texture: return "texture";
-        case AssetType::Sprite: return "sprite";
-        case AssetType::Font: return "font";
-        case AssetType::MapData: return "mapdata";
-        case AssetType::SkeletonData: return "skeletondata";
-        case AssetType::Material: return "material";
-        case AssetType::GestureTemplate: return "gesturetemplate";
+        case AssetType::Bytes:
+            return "bytes";
+        case AssetType::Template:
+            return "template";
+        case AssetType::Texture:
+            return "texture";
+        case AssetType::Sprite:
+            return "sprite";
+        case AssetType::Font:
+            return "font";
+        case AssetType::MapData:
+            return "mapdata";
+        case AssetType::SkeletonData:
+            return "skeletondata";
+        case AssetType::Material:
+            return "material";
+        case AssetType::GestureTemplate:
+            return "gesturetemplate";
     }
     return "unknown";
 }

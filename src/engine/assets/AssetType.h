@@ -9,10 +9,10 @@ namespace fern {
 // What an asset in a bundle holds. The numbers are written into bundle files: never renumber, only append.
 // Every payload is kept as bytes here; the modules that understand a type decode it.
 enum class AssetType : uint8_t {
-    Bytes = 1,            // text or raw bytes (scripts, data files)
-    Template = 2,         // object template JSON
-    Texture = 3,          // PNG bytes
-    Sprite = 4,           // a texture plus a rectangle
+    Bytes = 1,     // text or raw bytes (scripts, data files)
+    Template = 2,  // object template JSON
+    Texture = 3,   // PNG bytes
+    Sprite = 4,    // a texture plus a rectangle
     Font = 5,
     MapData = 6,
     SkeletonData = 7,
@@ -21,8 +21,9 @@ enum class AssetType : uint8_t {
 };
 
 inline constexpr AssetType kAllAssetTypes[] = {
-    AssetType::Bytes,   AssetType::Template,     AssetType::Texture,  AssetType::Sprite,          AssetType::Font,
-    AssetType::MapData, AssetType::SkeletonData, AssetType::Material, AssetType::GestureTemplate,
+    AssetType::Bytes,        AssetType::Template, AssetType::Texture,
+    AssetType::Sprite,       AssetType::Font,     AssetType::MapData,
+    AssetType::SkeletonData, AssetType::Material, AssetType::GestureTemplate,
 };
 
 // The lower-case name used in tools and log lines ("bytes", "template", "texture", ...).

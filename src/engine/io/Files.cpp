@@ -1,0 +1,159 @@
+#include "engine/io/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace fern {
+
+namespace {
+
+void setError(std::string* error, std::string_view what, const std::filesystem::path& path, int err) {
+    if (!error) return;
+    *error = std::string(what) + " " + path.string() + ": " + std::strerror(err);
+}
+
+// Closes on every path out of a function; close errors that matter are checked explicitly before release.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+template <typename Out>
+bool readAll(const std::filesystem::path& path, Out& out, std::string* error) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        setError(error, "cannot open", path, errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        setError(error, "cannot stat", path, errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        setError(error, "cannot read", path, EISDIR);
+        return false;
+    }
+    // The size is only a hint: files that grow or report no size (pipes, /proc) are read to their end.
+    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            setError(error, "cannot read", path, errno);
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::filesystem::path temporaryName(const std::filesystem::path& target) {
+    static std::atomic<unsigned> counter{0};
+    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
+    return target.parent_path() / name;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::string* error) {
+    std::vector<std::uint8_t> bytes;
+    if (!readAll(path, bytes, error)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error) {
+    std::string text;
+    if (!readAll(path, text, error)) return std::nullopt;
+    return text;
+}
+
+bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+    if (!path.has_filename()) {
+        if (error) *error = "cannot write " + path.string() + ": not a file name";
+        return false;
+    }
+    std::filesystem::path tmp = temporaryName(path);
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        setError(error, "cannot create a temporary file for", path, errno);
+        return false;
+    }
+    auto fail = [&](std::string_view what, int err) {
+        setError(error, what, path, err);
+        if (fd.get() >= 0) ::close(fd.release());
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Best effort: a replaced file should not silently change who may read it.
+        (void)::fchmod(fd.get(), old.st_mode & 07777);
+    }
+    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return fail("cannot write", errno);
+    if (::fsync(fd.get()) != 0) return fail("cannot flush", errno);
+    if (::close(fd.release()) != 0) return fail("cannot close", errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
+
+    // Makes the rename itself durable. Not every file system allows syncing a folder, so failures are ignored.
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) (void)::fsync(dirFd.get());
+    return true;
+}
+
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error) {
+    return writeFileAtomic(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        error);
+}
+
+bool ensureDirectory(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (std::filesystem::is_directory(path)) return true;
+    if (error) {
+        *error = "cannot create folder " + path.string() + ": " +
+                 (ec ? ec.message() : std::string("a file of that name is in the way"));
+    }
+    return false;
+}
+
+}  // namespace fern

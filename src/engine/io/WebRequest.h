@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fern {
+
+// An HTTP(S) or file:// transfer on the shared libcurl multi handle. Configure, send(), then it advances once
+// per frame (a frame hook, never blocking the frame) until isDone(). A routine can `co_await` a request.
+//
+// Outcome, as the usual engine reports it:
+// - isNetworkError(): the transfer failed (no connection, time-out, missing file, aborted); error() says why.
+// - isHttpError(): an answer arrived with status >= 400; error() is "HTTP <code> <reason>". The body and
+//   headers of that answer are still available.
+// - otherwise error() is empty. status() is the final HTTP code after redirects, 0 when no HTTP answer came
+//   (network errors and file:// URLs).
+// HTTPS always verifies the peer's certificate and host name. Redirects are followed between http and https
+// only. Main thread only; destroying a running request stops it.
+class WebRequest {
+public:
+    using Callback = std::function<void(WebRequest&)>;
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    WebRequest(std::string method, std::string url);
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    static std::unique_ptr<WebRequest> get(std::string url);
+    static std::unique_ptr<WebRequest> post(std::string url, std::string body,
+                                            std::string contentType = "application/octet-stream");
+
+    // Configuration, before send().
+    void setRequestHeader(std::string name, std::string value);
+    void setBody(std::string body, std::string contentType);
+    void setTimeout(double seconds);  // the whole request; 0 (the default) waits as long as it takes
+    void setOnDone(Callback onDone);  // called on the main thread once it is done (not after abort())
+
+    // Starts the transfer; false (and done, with a network error) when it cannot start.
+    bool send();
+    // Stops a running transfer: done, with the network error "aborted".
+    void abort();
+
+    bool isSent() const { return sent_; }
+    bool isDone() const { return done_; }
+    bool isNetworkError() const { return networkError_; }
+    bool isHttpError() const { return !networkError_ && status_ >= 400; }
+    const std::string& error() const { return error_; }
+    int status() const { return status_; }
+
+    std::uint64_t bytesReceived() const { return body_.size(); }
+    // Received share of the announced length (0..1), 1 once done without a network error, -1 while no
+    // length is known.
+    float downloadProgress() const;
+
+    const std::string& text() const { return body_; }
+    std::span<const std::uint8_t> bytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
+    }
+    const Headers& responseHeaders() const { return responseHeaders_; }
+    // The first response header of that name (any letter case).
+    std::optional<std::string> responseHeader(std::string_view name) const;
+
+    const std::string& method() const { return method_; }
+    const std::string& url() const { return url_; }
+
+    // For tools and tests without a frame loop: advances the transfers, sleeping in curl while nothing is
+    // ready, until the request is done or the time ran out (false).
+    static bool pumpUntilDone(WebRequest& request, double timeoutSeconds);
+
+private:
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+    void finish(int curlCode);
+    void fail(std::string error);
+
+    std::string method_;
+    std::string url_;
+    Headers requestHeaders_;
+    std::optional<std::string> requestBody_;
+    double timeout_ = 0;
+    Callback onDone_;
+
+    void* easy_ = nullptr;          // CURL*
+    void* headerList_ = nullptr;    // curl_slist*
+    std::unique_ptr<char[]> errorBuffer_;
+    bool sent_ = false;
+    bool running_ = false;
+    bool done_ = false;
+    bool networkError_ = false;
+    int status_ = 0;
+    std::string reason_;
+    std::string error_;
+    std::string body_;
+    Headers responseHeaders_;
+};
+
+}  // namespace fern

@@ -1,0 +1,7 @@
+#include "engine/lua/EngineBindings.h"
+
+namespace fern::lua {
+
+void registerEngineBindings(lua_State* L) { registerMathBindings(L); }
+
+}  // namespace fern::lua

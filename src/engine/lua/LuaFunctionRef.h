@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/lua/LuaError.h"
+#include "engine/lua/Stack.h"
+
+namespace fern::lua {
+
+// A C++ handle on a Lua function, kept in the registry. Copies share one reference: release() on any copy
+// releases it for all, exactly once, and the last copy releases it when destroyed. A reference that outlives
+// its state never touches it (isAlive() turns false when the state closes).
+//
+// call() runs the function on the state's main thread through the runtime's message handler, so errors
+// arrive as LuaError with the traceback. call<R>() converts the first result; call<std::tuple<A, B>>()
+// converts several.
+class LuaFunctionRef {
+public:
+    LuaFunctionRef() = default;
+    // The function at index; anything else gives an empty reference.
+    LuaFunctionRef(lua_State* L, int index);
+
+    bool isAlive() const { return handle_ && handle_->ref != LUA_NOREF && handle_->token->alive; }
+    explicit operator bool() const { return isAlive(); }
+    void release();
+
+    // Pushes the function, or nil when the reference is not alive.
+    void push(lua_State* L) const;
+    lua_State* state() const { return isAlive() ? handle_->L : nullptr; }
+    bool operator==(const LuaFunctionRef& other) const { return handle_ == other.handle_; }
+
+    template <class R = void, class... A>
+    R call(A&&... args) const {
+        static_assert(sizeof...(A) <= 9, "up to nine arguments");
+        lua_State* L = begin();  // handler and function pushed
+        int base = lua_gettop(L) - 1;
+        int nargs = (0 + ... + pushResult(L, std::forward<A>(args)));
+        constexpr int nresults = resultCount<R>();
+        run(L, base, nargs, nresults);
+        if constexpr (std::is_void_v<R>) {
+            lua_settop(L, base - 1);
+        } else {
+            TopGuard guard{L, base - 1};
+            return read<R>(L, base + 1);
+        }
+    }
+
+private:
+    struct Handle {
+        lua_State* L = nullptr;
+        int ref = LUA_NOREF;
+        int handler = LUA_NOREF;
+        std::shared_ptr<AliveToken> token;
+        ~Handle();
+        void release();
+    };
+    struct TopGuard {
+        lua_State* L;
+        int top;
+        ~TopGuard() { lua_settop(L, top); }
+    };
+
+    template <class R>
+    static constexpr int resultCount() {
+        if constexpr (std::is_void_v<R>)
+            return 0;
+        else if constexpr (IsTuple<R>::value)
+            return std::tuple_size_v<R>;
+        else
+            return 1;
+    }
+
+    template <class R>
+    static R read(lua_State* L, int first) {
+        if constexpr (IsTuple<R>::value) {
+            return readTuple<R>(L, first, std::make_index_sequence<std::tuple_size_v<R>>{});
+        } else {
+            try {
+                return Stack<R>::get(L, first);
+            } catch (const TypeMismatch& e) {
+                throwResultError(L, first, e.expected);
+            }
+        }
+    }
+    template <class R, size_t... I>
+    static R readTuple(lua_State* L, int first, std::index_sequence<I...>) {
+        return R{read<std::tuple_element_t<I, R>>(L, first + static_cast<int>(I))...};
+    }
+
+    lua_State* begin() const;
+    void run(lua_State* L, int base, int nargs, int nresults) const;
+    [[noreturn]] static void throwResultError(lua_State* L, int index, const char* expected);
+
+    std::shared_ptr<Handle> handle_;
+};
+
+template <>
+struct Stack<LuaFunctionRef> {
+    static constexpr bool optional = false;
+    static void push(lua_State* L, const LuaFunctionRef& f) { f.push(L); }
+    static LuaFunctionRef get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return {};
+        if (!lua_isfunction(L, i)) throw TypeMismatch{"function"};
+        return LuaFunctionRef(L, i);
+    }
+    static bool is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }
+};
+
+// Calls the function at top - nargs with the nargs values above it, through the runtime's message handler. On
+// success nresults values replace the function and its arguments; on error the function and arguments are
+// popped and LuaError is thrown.
+void protectedCall(lua_State* L, int nargs, int nresults);
+
+}  // namespace fern::lua
