@@ -23,11 +23,11 @@ RoutineWait timedWait(const RoutineState* state, RoutineWait::Kind kind, double 
 }  // namespace
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(std::coroutine_handle<> parent) noexcept {
-    promise_type& p = child.handle_.promise();
+    promise_type& p = child.promise();
     p.state = state;
     p.parent = parent;
-    state->current = child.handle_;
-    return child.handle_;
+    state->current = child;
+    return child;
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle self) noexcept {

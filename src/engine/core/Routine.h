@@ -85,10 +85,19 @@ public:
         void await_resume() const noexcept {}
     };
 
+    // Owns the nested routine's frame while the outer one waits for it.
     struct NestedAwaiter {
         RoutineState* state;
-        Routine child;
-        bool await_ready() const noexcept { return !child.handle_; }
+        Handle child;
+        NestedAwaiter(RoutineState* s, Handle c) : state(s), child(c) {}
+        NestedAwaiter(NestedAwaiter&& other) noexcept : state(other.state), child(std::exchange(other.child, {})) {}
+        NestedAwaiter(const NestedAwaiter&) = delete;
+        NestedAwaiter& operator=(const NestedAwaiter&) = delete;
+        NestedAwaiter& operator=(NestedAwaiter&&) = delete;
+        ~NestedAwaiter() {
+            if (child) child.destroy();
+        }
+        bool await_ready() const noexcept { return !child; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
         void await_resume() const noexcept {}
     };
@@ -114,7 +123,7 @@ public:
         WaitAwaiter await_transform(WaitRealSeconds w);
         WaitAwaiter await_transform(WaitEndOfFrame w);
         WaitAwaiter await_transform(WaitUntil w);
-        NestedAwaiter await_transform(Routine&& child) { return {state, std::move(child)}; }
+        NestedAwaiter await_transform(Routine&& child) { return NestedAwaiter(state, child.release()); }
 
         // The awaited object lives in the coroutine frame across the suspension (a local, or a temporary of
         // the co_await expression), so watching it by address is safe.

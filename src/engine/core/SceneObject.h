@@ -82,6 +82,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class SceneManager;
 
     SceneObject(World& world, std::string name, bool ui);
     Component* attach(std::unique_ptr<Component> component, uint8_t phases);

@@ -45,12 +45,14 @@ void CurlMulti::step() {
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = transfers_.find(msg->easy_handle);
-        if (it != transfers_.end()) finished.push_back(Done{msg->easy_handle, it->second.serial, msg->data.result});
+        if (it != transfers_.end())
+            finished.push_back(Done{msg->easy_handle, it->second.serial, msg->data.result});
     }
     for (const Done& done : finished) {
         CURL* easy = done.easy;
         auto it = transfers_.find(easy);
-        if (it == transfers_.end() || it->second.serial != done.serial) continue;  // gone in an earlier callback
+        if (it == transfers_.end() || it->second.serial != done.serial)
+            continue;  // gone in an earlier callback
         Finished callback = std::move(it->second.onFinished);
         transfers_.erase(it);
         curl_multi_remove_handle(multi_, easy);
@@ -58,6 +60,8 @@ void CurlMulti::step() {
     }
 }
 
-void CurlMulti::wait(int milliseconds) { curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr); }
+void CurlMulti::wait(int milliseconds) {
+    curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+}
 
 }  // namespace fern

@@ -72,7 +72,8 @@ public:
             std::lock_guard lock(mutex_);
             results.swap(results_);
         }
-        for (Result& r : results) FileWriteAccess::finish(*r.write, r.ok, std::move(r.error));
+        for (Result& r : results)
+            FileWriteAccess::finish(*r.write, r.ok, std::move(r.error));
     }
 
     bool waitUntil(const FileWrite& write, std::chrono::steady_clock::time_point deadline) {
@@ -140,17 +141,20 @@ std::shared_ptr<FileWrite> FileWrite::start(std::filesystem::path path, std::vec
     return write;
 }
 
-std::shared_ptr<FileWrite> FileWrite::start(std::filesystem::path path, std::string_view text, Callback onDone) {
+std::shared_ptr<FileWrite> FileWrite::start(std::filesystem::path path, std::string_view text,
+                                            Callback onDone) {
     return start(std::move(path), std::vector<std::uint8_t>(text.begin(), text.end()), std::move(onDone));
 }
 
 bool FileWrite::waitUntilDone(const FileWrite& write, double timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(timeoutSeconds));
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(timeoutSeconds));
     return worker().waitUntil(write, deadline);
 }
 
-void FileWrite::waitAll() { worker().waitAll(); }
+void FileWrite::waitAll() {
+    worker().waitAll();
+}
 
 }  // namespace fern

@@ -10,8 +10,8 @@
 
 namespace fern {
 
-// A file replacement (writeFileAtomic) done by a background worker. Writes run one at a time in the order they
-// were started, so the last write started for a path is the one that stays. The outcome reaches the main
+// A file replacement (writeFileAtomic) done by a background worker. Writes run one at a time in the order
+// they were started, so the last write started for a path is the one that stays. The outcome reaches the main
 // thread between frames (through a frame hook): only then does isDone() turn true and the callback run.
 // A routine can `co_await` a write (it has isDone()).
 class FileWrite {

@@ -104,7 +104,8 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path, std::
     return text;
 }
 
-bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     std::string* error) {
     if (!path.has_filename()) {
         if (error) *error = "cannot write " + path.string() + ": not a file name";
         return false;
@@ -131,7 +132,8 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uin
     if (::close(fd.release()) != 0) return fail("cannot close", errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
 
-    // Makes the rename itself durable. Not every file system allows syncing a folder, so failures are ignored.
+    // Makes the rename itself durable. Not every file system allows syncing a folder, so failures are
+    // ignored.
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

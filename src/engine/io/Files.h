@@ -13,7 +13,8 @@ namespace fern {
 // Whole-file helpers. Failures never throw: they return nullopt / false and, when `error` is given, put a
 // sentence naming the path and the reason there.
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path,
+                                                  std::string* error = nullptr);
 std::optional<std::string> readTextFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 // Replaces `path` so that a crash at any moment leaves either the old file or the complete new one: the bytes

@@ -14,7 +14,8 @@ namespace fern {
 namespace {
 
 constexpr char kSchema[] =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT "
+    "ROWID";
 
 bool isCorruption(int rc) {
     int primary = rc & 0xff;
@@ -51,7 +52,8 @@ private:
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = sqlite3_column_text(stmt, column);
     int size = sqlite3_column_bytes(stmt, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
 }
 
 std::filesystem::path asideName(const std::filesystem::path& path) {
@@ -66,9 +68,13 @@ std::filesystem::path asideName(const std::filesystem::path& path) {
 
 Prefs::Prefs() = default;
 
-Prefs::Prefs(const std::filesystem::path& path) { open(path); }
+Prefs::Prefs(const std::filesystem::path& path) {
+    open(path);
+}
 
-Prefs::~Prefs() { closeDb(); }
+Prefs::~Prefs() {
+    closeDb();
+}
 
 bool Prefs::open(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
@@ -123,8 +129,8 @@ bool Prefs::openFile() {
     std::error_code ec;
     std::filesystem::rename(path_, aside, ec);
     if (ec) {
-        Log::error("prefs: " + path_.string() + " is damaged (" + reason + ") and cannot be moved aside: " +
-                   ec.message() + "; keeping values in memory only");
+        Log::error("prefs: " + path_.string() + " is damaged (" + reason +
+                   ") and cannot be moved aside: " + ec.message() + "; keeping values in memory only");
         return false;
     }
     // The journal belongs to the damaged file: it goes along with it, the shared-memory index is rebuilt.
@@ -191,8 +197,8 @@ void Prefs::store(std::string_view key, const Value& value) {
         rc = sqlite3_step(insert.get());
         if (rc == SQLITE_DONE) return;
     }
-    Log::error("prefs: cannot store '" + std::string(key) + "' in " + path_.string() + ": " + describe(db_, rc) +
-               "; the value is kept in memory");
+    Log::error("prefs: cannot store '" + std::string(key) + "' in " + path_.string() + ": " +
+               describe(db_, rc) + "; the value is kept in memory");
     if (isCorruption(rc)) {
         // Left on disk for the next start to move aside; writing on would only repeat the error.
         Log::error("prefs: " + path_.string() + " is damaged; keeping values in memory only");
@@ -224,8 +230,12 @@ std::string Prefs::getString(std::string_view key, std::string_view defaultValue
     return v ? *v : std::string(defaultValue);
 }
 
-void Prefs::setInt(std::string_view key, int value) { store(key, Value(value)); }
-void Prefs::setFloat(std::string_view key, float value) { store(key, Value(value)); }
+void Prefs::setInt(std::string_view key, int value) {
+    store(key, Value(value));
+}
+void Prefs::setFloat(std::string_view key, float value) {
+    store(key, Value(value));
+}
 void Prefs::setString(std::string_view key, std::string_view value) {
     store(key, Value(std::in_place_type<std::string>, value));
 }

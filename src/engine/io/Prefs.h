@@ -11,8 +11,8 @@ struct sqlite3;
 
 namespace fern {
 
-// The persistent key-value store behind the scripts' Prefs table: int, float and string values by key, kept in
-// one SQLite database file.
+// The persistent key-value store behind the scripts' Prefs table: int, float and string values by key, kept
+// in one SQLite database file.
 //
 // - Every set/delete is its own committed transaction by the time it returns (WAL journal, synchronous
 //   NORMAL): a process that is killed afterwards keeps the value, and the file is never left damaged. save()
@@ -20,7 +20,8 @@ namespace fern {
 // - A key holds one type at a time; setting it with another type replaces the value and its type. Reading it
 //   as a different type returns the caller's default (no conversion), as the usual engine does on phones;
 //   hasKey() is true whatever the type.
-// - Faults never take the store down: when the file cannot be opened or written, the store logs the reason and
+// - Faults never take the store down: when the file cannot be opened or written, the store logs the reason
+// and
 //   goes on in memory. A damaged database file is moved aside as "<name>.corrupt" (with a number appended if
 //   that exists), logged, and a fresh database is started in its place.
 // - The values live in memory as well, so reads never touch the disk. Use one instance per file per process.

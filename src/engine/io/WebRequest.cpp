@@ -14,27 +14,34 @@ namespace fern {
 
 namespace {
 
-CURL* asCurl(void* p) { return static_cast<CURL*>(p); }
+CURL* asCurl(void* p) {
+    return static_cast<CURL*>(p);
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
         s.remove_suffix(1);
     }
     return s;
 }
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool hasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 }  // namespace
 
-WebRequest::WebRequest(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
+WebRequest::WebRequest(std::string method, std::string url)
+    : method_(std::move(method)), url_(std::move(url)) {}
 
 WebRequest::~WebRequest() {
     if (running_) CurlMulti::shared().remove(asCurl(easy_));
@@ -62,9 +69,13 @@ void WebRequest::setBody(std::string body, std::string contentType) {
     if (!contentType.empty()) requestHeaders_.emplace_back("Content-Type", std::move(contentType));
 }
 
-void WebRequest::setTimeout(double seconds) { timeout_ = seconds > 0 ? seconds : 0; }
+void WebRequest::setTimeout(double seconds) {
+    timeout_ = seconds > 0 ? seconds : 0;
+}
 
-void WebRequest::setOnDone(Callback onDone) { onDone_ = std::move(onDone); }
+void WebRequest::setOnDone(Callback onDone) {
+    onDone_ = std::move(onDone);
+}
 
 void WebRequest::fail(std::string error) {
     running_ = false;
@@ -127,7 +138,8 @@ bool WebRequest::send() {
 
     curl_slist* list = nullptr;
     for (const auto& [name, value] : requestHeaders_) {
-        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) ||
+            name.find(':') != std::string::npos) {
             curl_slist_free_all(list);
             fail("invalid request header '" + name + "'");
             Log::error("web request " + url_ + ": " + error_);
@@ -182,7 +194,8 @@ float WebRequest::downloadProgress() const {
     curl_easy_getinfo(asCurl(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length < 0) return -1.0f;
     if (length == 0) return 1.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(body_.size()) / static_cast<double>(length)));
+    return std::min(1.0f,
+                    static_cast<float>(static_cast<double>(body_.size()) / static_cast<double>(length)));
 }
 
 std::optional<std::string> WebRequest::responseHeader(std::string_view name) const {

@@ -88,8 +88,8 @@ private:
     double timeout_ = 0;
     Callback onDone_;
 
-    void* easy_ = nullptr;          // CURL*
-    void* headerList_ = nullptr;    // curl_slist*
+    void* easy_ = nullptr;        // CURL*
+    void* headerList_ = nullptr;  // curl_slist*
     std::unique_ptr<char[]> errorBuffer_;
     bool sent_ = false;
     bool running_ = false;

@@ -283,7 +283,7 @@ bool findIn(lua_State* L, int t, int depth) {
 
 int xmlFind(lua_State* L) {
     lua_settop(L, 4);
-    if (!lua_istable(L, 1) || !findIn(L, 1, 0)) return 0;
+    if (!lua_istable(L, 1) || !findIn(L, 1, 0)) lua_pushnil(L);
     return 1;
 }
 

@@ -132,7 +132,10 @@ std::string ScriptLoader::missingMessage(std::string_view scriptName, const std:
 void ScriptLoader::load(lua_State* L, std::string_view scriptName) const {
     Result script = read(scriptName);
     if (!script.found) throw LuaError(missingMessage(scriptName, script.searched), {});
-    std::string chunkName = "@" + std::string(scriptName);
+    std::string chunkName;
+    chunkName.reserve(scriptName.size() + 1);
+    chunkName.push_back('@');
+    chunkName.append(scriptName);
     if (luaL_loadbuffer(L, script.bytes.data(), script.bytes.size(), chunkName.c_str()) != 0) {
         std::string message = lua_tostring(L, -1);
         lua_pop(L, 1);
@@ -158,7 +161,9 @@ int searcherBody(lua_State* L, void*) {
         lua_pushlstring(L, script.searched.data(), script.searched.size());
         return 1;
     }
-    std::string chunkName = "@" + name;
+    std::string chunkName;
+    chunkName.push_back('@');
+    chunkName.append(name);
     if (luaL_loadbuffer(L, script.bytes.data(), script.bytes.size(), chunkName.c_str()) != 0) {
         std::string message = lua_tostring(L, -1);
         throw std::runtime_error("error loading module '" + name + "':\n\t" + message);

@@ -195,6 +195,36 @@ TEST(MalformedBundle, BadIndexFieldsAreRejectedWithAReason) {
     EXPECT_TRUE(logs.errors.empty());  // open failures are returned, not logged
 }
 
+// The index can only bound a deflated size; whether the stream really inflates to it shows at load time.
+TEST(MalformedBundle, DeflatedSizeMismatchFailsTheLoadWithAReason) {
+    test::LogCapture logs;
+    std::vector<uint8_t> plain = bytesOf(std::string(100, 'p'));
+    std::vector<uint8_t> stored;
+    std::string error;
+    ASSERT_TRUE(fmt::deflateBytes(plain, stored, error));
+    struct Case {
+        uint64_t statedSize;
+        const char* error;
+    } cases[] = {{99, "inflates to more than the stated 99 bytes"},
+                 {101, "inflates to 100 bytes, the index says 101"}};
+    for (const Case& c : cases) {
+        fmt::Entry e = plainEntry("z", "", 0);
+        e.flags = fmt::kFlagDeflated;
+        e.size = c.statedSize;
+        e.storedSize = stored.size();
+        e.crc = fmt::crc32Of(plain);
+        auto load = AssetBundle::loadFromMemory(fmt::encodeBundle({e}, stored));
+        ASSERT_TRUE(load) << load.error;
+        logs.errors.clear();
+        EXPECT_EQ(load.bundle->loadAsset("z"), nullptr);
+        ASSERT_EQ(logs.errors.size(), 1u);
+        EXPECT_NE(logs.errors[0].find("asset bundle 'memory': asset 'z': "), std::string::npos)
+            << logs.errors[0];
+        EXPECT_NE(logs.errors[0].find(c.error), std::string::npos) << logs.errors[0];
+        EXPECT_TRUE(load.bundle->loadAllAssets().empty());
+    }
+}
+
 struct HeaderCase {
     const char* what;
     std::function<void(fmt::Header&)> change;

@@ -75,7 +75,8 @@ TEST(FileWrite, WritesToOnePathLandInStartOrder) {
     }
     runFramesUntilDone(*writes.back());
     ASSERT_EQ(finished.size(), 30u);
-    for (int i = 0; i < 30; ++i) EXPECT_EQ(finished[i], i);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(finished[i], i);
     EXPECT_EQ(readTextFile(target).value_or(""), "29");
 }
 
@@ -87,7 +88,8 @@ TEST(FileWrite, WaitingWithoutFrames) {
     EXPECT_TRUE(first->ok());
     FileWrite::waitAll();
     EXPECT_TRUE(second->isDone());
-    EXPECT_EQ(readFile(dir / "b").value_or(std::vector<std::uint8_t>{}), (std::vector<std::uint8_t>{0, 1, 2}));
+    EXPECT_EQ(readFile(dir / "b").value_or(std::vector<std::uint8_t>{}),
+              (std::vector<std::uint8_t>{0, 1, 2}));
 }
 
 }  // namespace

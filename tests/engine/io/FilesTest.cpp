@@ -17,14 +17,16 @@ namespace {
 
 std::vector<std::string> entries(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 std::vector<std::uint8_t> sampleBytes(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i * 131 + 7) % 256);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 131 + 7) % 256);
     return bytes;
 }
 
@@ -67,7 +69,8 @@ TEST(Files, ReadErrorsNameThePathAndReason) {
         std::string reason;
     };
     std::filesystem::create_directory(dir / "folder");
-    for (const Case& c : {Case{dir / "missing.txt", "No such file"}, Case{dir / "folder", "Is a directory"}}) {
+    for (const Case& c :
+         {Case{dir / "missing.txt", "No such file"}, Case{dir / "folder", "Is a directory"}}) {
         std::string error;
         EXPECT_FALSE(readFile(c.path, &error).has_value()) << c.path;
         EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
@@ -83,7 +86,8 @@ TEST(Files, FailedReplaceLeavesTargetAndNoTemporaryFile) {
     struct Case {
         std::filesystem::path target;
     };
-    for (const Case& c : {Case{dir / "taken"}, Case{dir / "no-such-folder" / "file"}, Case{dir / "taken" / ""}}) {
+    for (const Case& c :
+         {Case{dir / "taken"}, Case{dir / "no-such-folder" / "file"}, Case{dir / "taken" / ""}}) {
         std::string error;
         EXPECT_FALSE(writeFileAtomic(c.target, std::string_view("new"), &error)) << c.target;
         EXPECT_FALSE(error.empty());

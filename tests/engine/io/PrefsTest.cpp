@@ -69,8 +69,8 @@ TEST(Prefs, ReadingAnotherTypeGivesTheDefault) {
         float asFloat;
         const char* asString;
     };
-    for (const Case& c : {Case{"i", 7, -1.0f, "dflt"}, Case{"f", -1, 1.5f, "dflt"}, Case{"s", -1, -1.0f, "12"},
-                          Case{"absent", -1, -1.0f, "dflt"}}) {
+    for (const Case& c : {Case{"i", 7, -1.0f, "dflt"}, Case{"f", -1, 1.5f, "dflt"},
+                          Case{"s", -1, -1.0f, "12"}, Case{"absent", -1, -1.0f, "dflt"}}) {
         EXPECT_EQ(prefs.getInt(c.key, -1), c.asInt) << c.key;
         EXPECT_EQ(prefs.getFloat(c.key, -1.0f), c.asFloat) << c.key;
         EXPECT_EQ(prefs.getString(c.key, "dflt"), c.asString) << c.key;
@@ -146,7 +146,8 @@ TEST(Prefs, DamagedPagesAreDetected) {
     auto path = dir / "prefs.db";
     {
         Prefs prefs(path);
-        for (int i = 0; i < 2000; ++i) prefs.setString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 2000; ++i)
+            prefs.setString("key" + std::to_string(i), std::string(100, 'v'));
         prefs.save();
     }
     auto bytes = readFile(path).value();
@@ -202,12 +203,14 @@ TEST(Prefs, ValuesWrittenBeforeAKillSurvive) {
         ::close(fds[1]);
         int last = -1;
         int value = 0;
-        while (last + 1 < killAfter && ::read(fds[0], &value, sizeof value) == sizeof value) last = value;
+        while (last + 1 < killAfter && ::read(fds[0], &value, sizeof value) == sizeof value)
+            last = value;
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own with " << WEXITSTATUS(status);
-        while (::read(fds[0], &value, sizeof value) == sizeof value) last = value;  // reported before the kill
+        while (::read(fds[0], &value, sizeof value) == sizeof value)
+            last = value;  // reported before the kill
         ::close(fds[0]);
         ASSERT_GE(last, killAfter - 1);
 

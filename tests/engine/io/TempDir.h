@@ -17,9 +17,10 @@ public:
         const char* root = std::getenv("FERN_TEST_TMP");
         std::filesystem::path base = root ? root : std::filesystem::temp_directory_path() / "fern-test";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("io-") + (info ? info->test_suite_name() + std::string("-") + info->name()
-                                                       : std::string("test")) +
-                           "-" + std::to_string(::getpid());
+        std::string name =
+            std::string("io-") +
+            (info ? info->test_suite_name() + std::string("-") + info->name() : std::string("test")) + "-" +
+            std::to_string(::getpid());
         for (char& c : name) {
             if (c == '/') c = '_';
         }

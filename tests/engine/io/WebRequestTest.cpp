@@ -26,7 +26,9 @@ namespace {
 constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kChunks = 6;
 
-char patternByte(std::size_t i) { return static_cast<char>('a' + (i * 7 + i / 4096) % 26); }
+char patternByte(std::size_t i) {
+    return static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+}
 
 class WebRequestTest : public ::testing::Test {
 protected:
@@ -40,12 +42,14 @@ protected:
             res.status = 404;
             res.set_content("nothing here", "text/plain");
         });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server_.Get("/moved",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body, req.get_header_value("Content-Type").c_str());
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 3000 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 3000 && !stopping_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
         });
         // Sends the body one chunk at a time, each only once the test has let it go, so that the client sees
@@ -56,12 +60,14 @@ protected:
                                          std::size_t index = offset / kChunk;
                                          {
                                              std::unique_lock lock(mutex_);
-                                             released_.wait(lock, [&] { return stopping_ || allowed_ > index; });
+                                             released_.wait(lock,
+                                                            [&] { return stopping_ || allowed_ > index; });
                                              if (stopping_) return false;
                                          }
                                          std::size_t n = std::min(length, (index + 1) * kChunk - offset);
                                          std::string data(n, '\0');
-                                         for (std::size_t i = 0; i < n; ++i) data[i] = patternByte(offset + i);
+                                         for (std::size_t i = 0; i < n; ++i)
+                                             data[i] = patternByte(offset + i);
                                          return sink.write(data.data(), data.size());
                                      });
         });
@@ -82,7 +88,9 @@ protected:
         if (thread_.joinable()) thread_.join();
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
     void release(std::size_t chunks) {
         {
@@ -205,7 +213,8 @@ TEST_F(WebRequestTest, LargeBodyGrowsAcrossFrames) {
     ASSERT_EQ(request->bytesReceived(), kChunk * kChunks);
     const std::string& body = request->text();
     std::size_t wrong = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) wrong += body[i] != patternByte(i);
+    for (std::size_t i = 0; i < body.size(); ++i)
+        wrong += body[i] != patternByte(i);
     EXPECT_EQ(wrong, 0u);
     EXPECT_GE(partialSizes.size(), kChunks - 1);
     for (float p : partialProgress) {
@@ -221,7 +230,8 @@ TEST_F(WebRequestTest, DestroyingOrAbortingWhileRunningIsSafe) {
         auto dropped = WebRequest::get(url("/slow"));
         dropped->setOnDone([&](WebRequest&) { called = true; });
         dropped->send();
-        for (int i = 0; i < 5; ++i) FrameHooks::runAll();
+        for (int i = 0; i < 5; ++i)
+            FrameHooks::runAll();
     }
     auto aborted = WebRequest::get(url("/slow"));
     aborted->setOnDone([&](WebRequest&) { called = true; });
@@ -231,7 +241,8 @@ TEST_F(WebRequestTest, DestroyingOrAbortingWhileRunningIsSafe) {
     EXPECT_TRUE(aborted->isDone());
     EXPECT_TRUE(aborted->isNetworkError());
     EXPECT_EQ(aborted->error(), "aborted");
-    for (int i = 0; i < 5; ++i) FrameHooks::runAll();
+    for (int i = 0; i < 5; ++i)
+        FrameHooks::runAll();
     EXPECT_FALSE(called);
 
     // The shared transfer machinery goes on working, and a callback may drop its own request.
@@ -294,7 +305,8 @@ TEST_F(WebRequestTest, FileUrls) {
 }
 
 TEST_F(WebRequestTest, BadRequestsFailCleanly) {
-    for (std::string target : {"ftp://127.0.0.1/file", "gopher://127.0.0.1/", "http://[::1", "not a url", ""}) {
+    for (std::string target :
+         {"ftp://127.0.0.1/file", "gopher://127.0.0.1/", "http://[::1", "not a url", ""}) {
         auto request = WebRequest::get(target);
         request->send();
         ASSERT_TRUE(WebRequest::pumpUntilDone(*request, 60)) << target;

@@ -81,7 +81,11 @@ protected:
                 return a.name() + " greets " + who.value_or("nobody");
             })
             .method("Pair", [](const Animal& a) { return std::tuple<std::string, int>(a.name(), a.legs()); })
-            .method("Top", [](Animal&, lua_State* L) { return lua_gettop(L); })
+            .method("Top",
+                    [](Animal&, lua_State* L) {
+                        lua_pushinteger(L, lua_gettop(L));
+                        return 1;
+                    })
             .staticProperty("counter", [] { return Animal::counter; }, [](int v) { Animal::counter = v; })
             .staticProperty("alive", [] { return Animal::alive; })
             .staticMethod("Twice", [](int x) { return 2 * x; });
@@ -184,7 +188,7 @@ TEST_F(BindingTest, DestroyedObjectsReadAsNullAndRaiseOnUse) {
     EXPECT_TRUE(eval<bool>("IsNull(nil)"));
     EXPECT_FALSE(eval<bool>("IsNull(other)"));
     EXPECT_FALSE(eval<bool>("IsNull(0)"));
-    EXPECT_EQ(errorOf("return rex.legs"), "test:1: attempt to use 'Animal.legs' of a destroyed Dog");
+    EXPECT_EQ(errorOf("local legs = rex.legs"), "test:1: attempt to use 'Animal.legs' of a destroyed Dog");
     EXPECT_EQ(errorOf("rex:Fetch(other)"), "test:1: attempt to use 'Dog.Fetch' of a destroyed Dog");
     EXPECT_EQ(eval<std::string>("tostring(rex)"), "null (Dog)");
     // As an argument a destroyed object is null, like everywhere else.

@@ -76,7 +76,7 @@ TEST_F(ModulesTest, LuaXmlBuildsAndWritesElements) {
 
 TEST_F(ModulesTest, LuaXmlRejectsMalformedInputWithAMessage) {
     run("require 'LuaXML_lib'");
-    const char* inputs[] = {"'<a><b></a>'", "'<a'", "''", "'just text'", "'<a>&bogus</a><b/>'", "42"};
+    const char* inputs[] = {"'<a><b></a>'", "'<a'", "''", "'just text'", "'<a b=\"1></a>'", "42"};
     for (const char* input : inputs) {
         run(std::string("r, err = xml.eval(") + input + ")");
         EXPECT_TRUE(eval<bool>("r == nil and type(err) == 'string' and #err > 0")) << input;

@@ -63,11 +63,11 @@ TEST_F(ValueTypeTest, ValuesCrossIntoCppByCopy) {
     Stack<Quaternion>::push(L, Quaternion::euler(0, 90, 0));
     lua_setglobal(L, "q");
     EXPECT_TRUE(approxEqual(eval<Vector3>("q * Vector3.forward"), Vector3::right()));
-    EXPECT_EQ(errorOf("return Vector3.Distance(Vector2.one, Vector3.one)"),
+    EXPECT_EQ(errorOf("local d = Vector3.Distance(Vector2.one, Vector3.one)"),
               "test:1: bad argument #1 to 'Vector3.Distance' (Vector3 expected, got Vector2)");
-    EXPECT_EQ(errorOf("return Vector3.one * Vector3.one"),
+    EXPECT_EQ(errorOf("local v = Vector3.one * Vector3.one"),
               "test:1: no overload of 'Vector3.__mul' takes (Vector3, Vector3)");
-    EXPECT_EQ(errorOf("return Matrix4x4.identity:Get(4, 0)"), "test:1: matrix row or column must be 0..3");
+    EXPECT_EQ(errorOf("local m = Matrix4x4.identity:Get(4, 0)"), "test:1: matrix row or column must be 0..3");
 }
 
 }  // namespace

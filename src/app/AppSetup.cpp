@@ -1,0 +1,45 @@
+#include "app/AppSetup.h"
+
+#include "engine/android/JavaBridge.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/io/Prefs.h"
+
+namespace fern::app {
+
+namespace {
+
+NetworkReachability reachabilityFromSetting(const std::string& value) {
+    if (value == "none") return NetworkReachability::NotReachable;
+    if (value == "cellular") return NetworkReachability::ViaCarrierDataNetwork;
+    if (value != "wifi" && !value.empty()) Log::warning("unknown network setting '" + value + "', using wifi");
+    return NetworkReachability::ViaLocalAreaNetwork;
+}
+
+}  // namespace
+
+AppServices::AppServices(Engine& engine) {
+    std::filesystem::path writable = engine.application().persistentDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(writable, ec);
+    if (ec) Log::error("cannot create the writable folder " + writable.string() + ": " + ec.message());
+    if (!Log::openFile(writable / "fernhost.log")) Log::warning("cannot open the log file in " + writable.string());
+    Prefs::setDefaultPath(writable / "prefs.db");
+
+    engine.application().setInternetReachability(reachabilityFromSetting(engine.settings().get("network", "wifi")));
+
+    // Java answers arrive on Java's threads; they reach the scene on the main thread, once per frame.
+    javaMessagesHook_ = FrameHooks::add([] { JavaBridge::current().dispatchMessages(); });
+}
+
+AppServices::~AppServices() {
+    FrameHooks::remove(javaMessagesHook_);
+    Log::openFile({});
+}
+
+std::filesystem::path resolveAppDir(const std::string& given, bool wasGiven) {
+    if (wasGiven) return given;
+    if (std::filesystem::is_directory("demo")) return "demo";
+    return std::filesystem::path(FERN_SOURCE_DIR) / "demo";
+}
+
+}  // namespace fern::app

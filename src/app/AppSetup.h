@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+
+namespace fern::app {
+
+// Engine services that live outside the engine object: the prefs database and the log file in the writable
+// folder, the desktop network reachability setting and the per-frame delivery of Java-side messages.
+// Both the application loop and the script runner set them up the same way.
+class AppServices {
+public:
+    explicit AppServices(Engine& engine);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+private:
+    int javaMessagesHook_ = 0;
+};
+
+// The application folder named on the command line, or the demo: "demo" in the working folder when it is
+// there, else the demo of the source tree this program was built from.
+std::filesystem::path resolveAppDir(const std::string& given, bool wasGiven);
+
+}  // namespace fern::app

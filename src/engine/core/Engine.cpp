@@ -1,0 +1,92 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/FrameHooks.h"
+#include "engine/core/Log.h"
+
+namespace fern {
+
+namespace {
+Engine* currentEngine = nullptr;
+constexpr int kDefaultFrameRate = 60;
+}  // namespace
+
+Engine::Engine(std::filesystem::path appDir, Settings settings)
+    : appDir_(std::move(appDir)),
+      settings_(std::move(settings)),
+      application_(appDir_, settings_, [this] { requestQuit(); }),
+      screen_(settings_),
+      resources_(appDir_ / "Data" / "Resources"),
+      world_(time_),
+      scenes_(world_, resources_, layers_, appDir_ / "Data" / "Scenes") {
+    if (currentEngine) throw std::logic_error("another engine is already running");
+    currentEngine = this;
+    std::string error;
+    if (!layers_.load(appDir_ / "Data" / "layers.json", error)) Log::error("layer names: " + error);
+}
+
+Engine::~Engine() {
+    world_.destroyAll();
+    resources_.unloadAll();
+    if (currentEngine == this) currentEngine = nullptr;
+}
+
+Engine* Engine::current() { return currentEngine; }
+
+void Engine::step(double unscaledDelta) {
+    if (inFrame_) {
+        Log::error("a frame cannot be stepped from inside a frame");
+        return;
+    }
+    inFrame_ = true;
+    time_.beginFrame(unscaledDelta);
+    FrameHooks::runAll();
+    world_.runStarts();
+    while (time_.beginFixedStep()) world_.runFixedUpdate();
+    time_.endFixedSteps();
+    world_.runStarts();
+    world_.runUpdate();
+    world_.routines().runFramePhase();
+    world_.runLateUpdate();
+    auto callbacks = renderCallbacks_;
+    for (auto& c : callbacks) c.callback();
+    world_.routines().runEndOfFramePhase();
+    world_.processDestroys();
+    scenes_.processPending();
+    world_.processDestroys();
+    inFrame_ = false;
+}
+
+void Engine::runFrame() {
+    auto start = std::chrono::steady_clock::now();
+    double delta = lastFrameStart_ ? std::chrono::duration<double>(start - *lastFrameStart_).count() : 0.0;
+    lastFrameStart_ = start;
+    step(delta);
+    int fps = application_.targetFrameRate();
+    if (fps <= 0) fps = kDefaultFrameRate;
+    auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(start + frame);
+}
+
+int Engine::addRenderCallback(std::function<void()> callback, int order) {
+    int id = nextRenderId_++;
+    auto at = std::upper_bound(renderCallbacks_.begin(), renderCallbacks_.end(), order,
+                               [](int o, const RenderCallback& c) { return o < c.order; });
+    renderCallbacks_.insert(at, RenderCallback{id, order, std::move(callback)});
+    return id;
+}
+
+void Engine::removeRenderCallback(int id) {
+    std::erase_if(renderCallbacks_, [id](const RenderCallback& c) { return c.id == id; });
+}
+
+void Engine::sendApplicationQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    world_.broadcastQuit();
+}
+
+}  // namespace fern
