@@ -1,5 +1,7 @@
 // C++ -> Lua calls through LuaFunctionRef next to a raw lua_pcall of the same function, with 0 and 3
-// arguments. The goal is LuaFunctionRef within 1.5x of the raw call.
+// arguments. The goal is LuaFunctionRef within 1.5x of the raw call. BM_RawHandler0 is the raw call with a
+// message handler pushed from the registry, as LuaFunctionRef does to capture tracebacks: it shows how much
+// of the gap is the handler itself rather than the binding layer.
 #include <benchmark/benchmark.h>
 
 #include "engine/lua/LuaState.h"
@@ -47,31 +49,10 @@ void BM_RawHandler0(benchmark::State& state) {
 }
 BENCHMARK(BM_RawHandler0);
 
-void BM_RawFixedHandler0(benchmark::State& state) {
-    Fixture fx;
-    lua_State* L = fx.lua.get();
-    lua_getglobal(L, "tostring");
-    for (auto _ : state) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, fx.ref);
-        if (lua_pcall(L, 0, 0, 1) != 0) lua_pop(L, 1);
-    }
-}
-BENCHMARK(BM_RawFixedHandler0);
-
-void BM_RawCheck0(benchmark::State& state) {
-    Fixture fx;
-    lua_State* L = fx.lua.get();
-    for (auto _ : state) {
-        lua_checkstack(L, 24);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, fx.ref);
-        if (lua_pcall(L, 0, 0, 0) != 0) lua_pop(L, 1);
-    }
-}
-BENCHMARK(BM_RawCheck0);
-
 void BM_FunctionRef0(benchmark::State& state) {
     Fixture fx;
-    for (auto _ : state) fx.function.call();
+    for (auto _ : state)
+        fx.function.call();
 }
 BENCHMARK(BM_FunctionRef0);
 
@@ -90,7 +71,8 @@ BENCHMARK(BM_RawPcall3);
 
 void BM_FunctionRef3(benchmark::State& state) {
     Fixture fx;
-    for (auto _ : state) fx.function.call(1, 2.5f, true);
+    for (auto _ : state)
+        fx.function.call(1, 2.5f, true);
 }
 BENCHMARK(BM_FunctionRef3);
 

@@ -72,7 +72,7 @@ std::vector<uint8_t> encodeIndex(const std::vector<Entry>& entries);
 // Header (count, index size and CRC computed from the entries) + index + data area.
 std::vector<uint8_t> encodeBundle(const std::vector<Entry>& entries, std::span<const uint8_t> data);
 
-// Reading. Each returns false with a readable reason in `error` and leaves `out` unspecified.
+// Reading. Each returns false with a readable reason in `error` and may leave `out` half filled.
 // `fileSize` is the size of the whole file; the header is the first kHeaderSize bytes of it.
 bool decodeHeader(std::span<const uint8_t> bytes, uint64_t fileSize, Header& out, std::string& error);
 // `index` holds exactly header.indexSize bytes; `dataSize` is the size of the data area.

@@ -1,5 +1,7 @@
 #include "engine/core/RectTransform.h"
 
+#include <cmath>
+
 namespace fern {
 
 RectTransform::RectTransform() {
@@ -127,20 +129,14 @@ void RectTransform::getWorldCorners(Vector3 out[4]) const {
 
 bool RectTransform::screenPointToLocalPoint(Vector2 screen, const Ray* ray, Vector2& out) const {
     Plane plane(forward(), position());
-    float enter = 0.0f;
-    Vector3 hit;
-    if (ray) {
-        if (!plane.raycast(*ray, enter)) return false;
-        hit = ray->getPoint(enter);
-    } else {
-        Ray along(Vector3(screen.x, screen.y, 0.0f), Vector3::forward());
-        // The plane may lie on either side of z = 0; only a plane seen edge-on is missed.
-        if (!plane.raycast(along, enter) && enter == 0.0f) {
-            if (std::fabs(plane.getDistanceToPoint(along.origin)) > 1e-6f) return false;
-        }
-        hit = along.getPoint(enter);
-    }
-    out = Vector2(inverseTransformPoint(hit));
+    // Without a camera the screen point is a world point looked at along z, from either side of the plane.
+    Ray along = ray ? *ray : Ray(Vector3(screen.x, screen.y, 0.0f), Vector3::forward());
+    float facing = dot(along.direction, plane.normal);
+    // A plane seen edge-on has no point under the screen point (nor one far enough to trust).
+    if (std::fabs(facing) < 1e-6f) return false;
+    float enter = -plane.getDistanceToPoint(along.origin) / facing;
+    if (ray && enter < 0.0f) return false;
+    out = Vector2(inverseTransformPoint(along.getPoint(enter)));
     return true;
 }
 

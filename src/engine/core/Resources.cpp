@@ -48,15 +48,16 @@ Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 Resources::~Resources() { unloadAll(); }
 
 void Resources::unloadAll() {
-    for (auto& [key, object] : cache_) releaseObject(*object);
+    for (auto& [path, objects] : cache_)
+        for (auto& object : objects) releaseObject(*object);
     cache_.clear();
 }
 
 Object* Resources::load(std::string_view path, const TypeInfo* type, std::string* error) {
-    std::string key(path);
-    key += '|';
-    key += type ? type->name : std::string_view("*");
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+    auto cached = cache_.find(path);
+    if (cached != cache_.end())
+        for (auto& object : cached->second)
+            if (wants(type, object->type())) return object.get();
     std::string why;
     std::unique_ptr<Object> object = loadUncached(path, type, why);
     if (!object) {
@@ -68,7 +69,8 @@ Object* Resources::load(std::string_view path, const TypeInfo* type, std::string
         return nullptr;
     }
     Object* raw = object.get();
-    cache_.emplace(std::move(key), std::move(object));
+    if (cached == cache_.end()) cached = cache_.emplace(std::string(path), std::vector<std::unique_ptr<Object>>()).first;
+    cached->second.push_back(std::move(object));
     return raw;
 }
 

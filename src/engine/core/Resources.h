@@ -47,7 +47,8 @@ private:
 
     std::filesystem::path root_;
     std::vector<Loader> loaders_;
-    std::map<std::string, std::unique_ptr<Object>, std::less<>> cache_;
+    // Per path, everything loaded from it (a template and a file of the same name are two resources).
+    std::map<std::string, std::vector<std::unique_ptr<Object>>, std::less<>> cache_;
 };
 
 }  // namespace fern

@@ -36,7 +36,8 @@ public:
     Class& base() {
         static_assert(std::is_base_of_v<B, T> && !isValue);
         ClassInfo* base = data_.find(&B::staticType());
-        if (!base) throw std::logic_error("bind " + std::string(B::staticType().name) + " before its subclasses");
+        if (!base)
+            throw std::logic_error("bind " + std::string(B::staticType().name) + " before its subclasses");
         setClassBase(L_, *info_, *base);
         return *this;
     }
@@ -115,7 +116,8 @@ private:
     template <class G>
     Overload makeGetter(G getter) {
         if constexpr (std::is_member_object_pointer_v<G>) {
-            return makeMember<T, 2>(data_, [getter](const T& self) -> decltype(auto) { return (self.*getter); });
+            return makeMember<T, 2>(data_,
+                                    [getter](const T& self) -> decltype(auto) { return (self.*getter); });
         } else {
             return makeMember<T, 2>(data_, std::move(getter));
         }
@@ -124,6 +126,42 @@ private:
     lua_State* L_;
     StateData& data_;
     ClassInfo* info_ = nullptr;
+};
+
+template <class Tag>
+inline const char staticClassKey = 0;
+
+// A class table with only static members, for engine services that scripts reach by name (Time, Screen,
+// Debug, ...). Tag is any type that identifies the table (usually the C++ class behind it):
+//   lua::StaticClass<Time>(L, "Time").property("deltaTime", [] { return ...; }).function("Now", ...);
+template <class Tag>
+class StaticClass {
+public:
+    StaticClass(lua_State* L, const std::string& name)
+        : L_(L), data_(StateData::of(L)),
+          info_(&defineClass(L, name, ClassKind::Value, &staticClassKey<Tag>, nullptr)) {}
+
+    template <class F>
+    StaticClass& function(const char* name, F f) {
+        addFunction(L_, *info_, MemberPlace::Static, name, makeFree<1>(data_, std::move(f)));
+        return *this;
+    }
+    template <class G>
+    StaticClass& property(const char* name, G getter) {
+        addProperty(L_, *info_, true, name, makeFree<1>(data_, std::move(getter)), nullptr);
+        return *this;
+    }
+    template <class G, class S>
+    StaticClass& property(const char* name, G getter, S setter) {
+        Overload set = makeFree<3>(data_, std::move(setter));
+        addProperty(L_, *info_, true, name, makeFree<1>(data_, std::move(getter)), &set);
+        return *this;
+    }
+
+private:
+    lua_State* L_;
+    StateData& data_;
+    ClassInfo* info_;
 };
 
 // Enums as tables of named numbers: lua::Enum(L, "KeyCode").value("Space", 32).value("Return", 13);

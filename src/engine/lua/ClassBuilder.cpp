@@ -105,11 +105,15 @@ int valueToString(lua_State* L) {
     return 1;
 }
 
-int newRef(lua_State* L) { return luaL_ref(L, LUA_REGISTRYINDEX); }
+int newRef(lua_State* L) {
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
 
 }  // namespace
 
-void* classTag() { return &tag; }
+void* classTag() {
+    return &tag;
+}
 
 ClassInfo& defineClass(lua_State* L, const std::string& name, ClassKind kind, const void* key,
                        const TypeInfo* type) {
@@ -178,7 +182,8 @@ ClassInfo& defineClass(lua_State* L, const std::string& name, ClassKind kind, co
 void setClassBase(lua_State* L, ClassInfo& info, ClassInfo& base) {
     if (&info == &base) return;
     info.base = &base;
-    const std::pair<int, int> chains[] = {{info.membersRef, base.membersRef}, {info.settersRef, base.settersRef}};
+    const std::pair<int, int> chains[] = {{info.membersRef, base.membersRef},
+                                          {info.settersRef, base.settersRef}};
     for (auto [own, inherited] : chains) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, own);
         lua_createtable(L, 0, 1);
@@ -189,9 +194,11 @@ void setClassBase(lua_State* L, ClassInfo& info, ClassInfo& base) {
     }
 }
 
-void addFunction(lua_State* L, ClassInfo& info, MemberPlace place, const char* name, const Overload& overload) {
-    auto& sets = place == MemberPlace::Method ? info.methods : place == MemberPlace::Static ? info.statics
-                                                                                         : info.metas;
+void addFunction(lua_State* L, ClassInfo& info, MemberPlace place, const char* name,
+                 const Overload& overload) {
+    auto& sets = place == MemberPlace::Method   ? info.methods
+                 : place == MemberPlace::Static ? info.statics
+                                                : info.metas;
     auto it = sets.find(name);
     if (it != sets.end()) {
         it->second->overloads.push_back(overload);
@@ -200,7 +207,7 @@ void addFunction(lua_State* L, ClassInfo& info, MemberPlace place, const char* n
     OverloadSet* set = StateData::of(L).newOverloadSet(info.shortName + "." + name);
     set->overloads.push_back(overload);
     sets.emplace(name, set);
-    int table = place == MemberPlace::Method ? info.membersRef
+    int table = place == MemberPlace::Method   ? info.membersRef
                 : place == MemberPlace::Static ? info.tableRef
                                                : info.metatableRef;
     lua_rawgeti(L, LUA_REGISTRYINDEX, table);
@@ -238,8 +245,9 @@ void addProperty(lua_State* L, ClassInfo& info, bool isStatic, const char* name,
 
 void registerObjectClass(lua_State* L) {
     Class<Object>(L, "Object")
-        .property("name", [](const Object& o) -> const std::string& { return o.name(); },
-                  [](Object& o, std::string name) { o.setName(std::move(name)); })
+        .property(
+            "name", [](const Object& o) -> const std::string& { return o.name(); },
+            [](Object& o, std::string name) { o.setName(std::move(name)); })
         .method("GetInstanceID", &Object::instanceId);
 }
 

@@ -17,7 +17,8 @@ ClassInfo& defineClass(lua_State* L, const std::string& name, ClassKind kind, co
 void setClassBase(lua_State* L, ClassInfo& info, ClassInfo& base);
 
 enum class MemberPlace { Method, Static, Meta };
-void addFunction(lua_State* L, ClassInfo& info, MemberPlace place, const char* name, const Overload& overload);
+void addFunction(lua_State* L, ClassInfo& info, MemberPlace place, const char* name,
+                 const Overload& overload);
 void addProperty(lua_State* L, ClassInfo& info, bool isStatic, const char* name, const Overload& getter,
                  const Overload* setter);
 

@@ -2,6 +2,8 @@
 
 namespace fern::lua {
 
-void registerEngineBindings(lua_State* L) { registerMathBindings(L); }
+void registerEngineBindings(lua_State* L) {
+    registerMathBindings(L);
+}
 
 }  // namespace fern::lua

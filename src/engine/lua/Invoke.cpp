@@ -13,8 +13,8 @@ void throwArgError(lua_State* L, int index, int shown, const char* name, const c
 
 void throwBadSelf(lua_State* L, const char* name, const char* expected) {
     std::string got = lua_isnone(L, 1) ? "no value" : typeNameAt(L, 1);
-    throw std::runtime_error(std::string("bad self to '") + name + "' (" + expected + " expected, got " + got +
-                             "; call it with ':')");
+    throw std::runtime_error(std::string("bad self to '") + name + "' (" + expected + " expected, got " +
+                             got + "; call it with ':')");
 }
 
 void throwDestroyed(lua_State* L, const char* name) {

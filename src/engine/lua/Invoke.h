@@ -58,7 +58,7 @@ struct Arg {
 
 // A reference to an engine object must not be null.
 template <class P>
-    requires std::is_lvalue_reference_v<P> && std::is_base_of_v<Object, std::remove_cvref_t<P>>
+requires std::is_lvalue_reference_v<P> && std::is_base_of_v<Object, std::remove_cvref_t<P>>
 struct Arg<P> {
     using T = std::remove_reference_t<P>;
     using Stored = T*;
@@ -131,7 +131,8 @@ template <class... A>
 constexpr std::array<int, sizeof...(A) + 1> argOffsets() {
     std::array<int, sizeof...(A) + 1> offsets{};
     int consumes[] = {Arg<A>::consumes..., 0};
-    for (size_t i = 0; i < sizeof...(A); ++i) offsets[i + 1] = offsets[i] + consumes[i];
+    for (size_t i = 0; i < sizeof...(A); ++i)
+        offsets[i + 1] = offsets[i] + consumes[i];
     return offsets;
 }
 
@@ -171,7 +172,8 @@ struct Binder {
         } else {
             std::tuple<typename Arg<A>::Stored...> args{
                 getArg<A>(L, First + offsets[I], First + offsets[I] - shownBase, name)...};
-            return finish(L, [&]() -> decltype(auto) { return std::invoke(f, Arg<A>::pass(std::get<I>(args))...); });
+            return finish(
+                L, [&]() -> decltype(auto) { return std::invoke(f, Arg<A>::pass(std::get<I>(args))...); });
         }
     }
 
@@ -217,9 +219,7 @@ struct RawBinder {
             return std::invoke(f, getSelf<Self>(L, name), L);
     }
     static bool matches(lua_State*) { return true; }
-    static Overload overload(const Callable* fn) {
-        return Overload{0, 1 << 20, &matches, &invoke, fn};
-    }
+    static Overload overload(const Callable* fn) { return Overload{0, 1 << 20, &matches, &invoke, fn}; }
 };
 
 template <class Tuple>
@@ -234,8 +234,9 @@ template <class F, class Self, int First, class R, class Args>
 struct BinderFor;
 template <class F, class Self, int First, class R, class... A>
 struct BinderFor<F, Self, First, R, std::tuple<A...>> {
-    using type = std::conditional_t<std::is_same_v<R, int> && std::is_same_v<std::tuple<A...>, std::tuple<lua_State*>>,
-                                    RawBinder<F, Self, First>, Binder<F, Self, First, R, A...>>;
+    using type =
+        std::conditional_t<std::is_same_v<R, int> && std::is_same_v<std::tuple<A...>, std::tuple<lua_State*>>,
+                           RawBinder<F, Self, First>, Binder<F, Self, First, R, A...>>;
 };
 
 // A callable with no script self (static functions, constructors, static properties), arguments from First.
@@ -274,6 +275,5 @@ Overload makeMember(StateData& data, F f) {
         }
     }
 }
-
 
 }  // namespace fern::lua

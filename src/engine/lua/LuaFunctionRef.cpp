@@ -4,7 +4,9 @@
 
 namespace fern::lua {
 
-LuaFunctionRef::Handle::~Handle() { release(); }
+LuaFunctionRef::Handle::~Handle() {
+    release();
+}
 
 void LuaFunctionRef::Handle::release() {
     if (ref == LUA_NOREF) return;

@@ -36,7 +36,9 @@ LuaState::LuaState() {
     lua_setglobal(L_, "Runtime");
 }
 
-LuaState::~LuaState() { close(); }
+LuaState::~LuaState() {
+    close();
+}
 
 lua_State* LuaState::checked() const {
     if (!L_) throw LuaError("the Lua state is closed", {});

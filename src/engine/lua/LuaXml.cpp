@@ -14,8 +14,12 @@ constexpr int kMaxDepth = 200;
 
 // Upvalue 1 of every function: the module table (the elements' metatable). Upvalue 2: the entity codes, an
 // array of {decoded, encoded} pairs, the five standard ones first.
-int moduleIndex() { return lua_upvalueindex(1); }
-int codesIndex() { return lua_upvalueindex(2); }
+int moduleIndex() {
+    return lua_upvalueindex(1);
+}
+int codesIndex() {
+    return lua_upvalueindex(2);
+}
 
 std::vector<std::pair<std::string, std::string>> readCodes(lua_State* L) {
     std::vector<std::pair<std::string, std::string>> codes;
@@ -41,13 +45,15 @@ using Codes = std::vector<std::pair<std::string, std::string>>;
 // pugixml decodes the five standard entities and numeric references; registered ones are decoded here.
 std::string decodeCustom(const char* raw, const Codes& codes) {
     std::string text = raw;
-    for (size_t i = 5; i < codes.size(); ++i) replaceAll(text, codes[i].second, codes[i].first);
+    for (size_t i = 5; i < codes.size(); ++i)
+        replaceAll(text, codes[i].second, codes[i].first);
     return text;
 }
 
 // "&" first, so that encoded text is never encoded twice.
 std::string encode(std::string text, const Codes& codes) {
-    for (const auto& [decoded, encoded] : codes) replaceAll(text, decoded, encoded);
+    for (const auto& [decoded, encoded] : codes)
+        replaceAll(text, decoded, encoded);
     return text;
 }
 
@@ -73,7 +79,7 @@ bool pushElement(lua_State* L, const pugi::xml_node& node, const Codes& codes, i
             if (!pushElement(L, child, codes, depth + 1)) return false;
         } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             std::string text = child.type() == pugi::node_cdata ? std::string(child.value())
-                                                                 : decodeCustom(child.value(), codes);
+                                                                : decodeCustom(child.value(), codes);
             if (text.empty()) continue;
             lua_pushlstring(L, text.data(), text.size());
         } else {
@@ -142,8 +148,8 @@ int xmlLoad(lua_State* L) {
     return evalText(L, bytes.data(), bytes.size());
 }
 
-bool writeValue(lua_State* L, int index, int indent, const char* tagName, const Codes& codes, std::string& out,
-                int depth);
+bool writeValue(lua_State* L, int index, int indent, const char* tagName, const Codes& codes,
+                std::string& out, int depth);
 
 // Written without calling into Lua, so no script error can jump over this module's C++ frames.
 std::string valueText(lua_State* L, int index) {
@@ -159,8 +165,10 @@ std::string valueText(lua_State* L, int index) {
             lua_pop(L, 1);
             return text;
         }
-        case LUA_TBOOLEAN: return lua_toboolean(L, index) ? "true" : "false";
-        default: return luaL_typename(L, index);
+        case LUA_TBOOLEAN:
+            return lua_toboolean(L, index) ? "true" : "false";
+        default:
+            return luaL_typename(L, index);
     }
 }
 
@@ -186,7 +194,8 @@ bool writeTable(lua_State* L, int t, int indent, const char* tagName, const Code
     for (const std::string& key : keys) {
         lua_getfield(L, t, key.c_str());
         if (lua_istable(L, -1)) {
-            if (!writeTable(L, lua_gettop(L), indent + 1, key.c_str(), codes, nested, depth + 1)) return false;
+            if (!writeTable(L, lua_gettop(L), indent + 1, key.c_str(), codes, nested, depth + 1))
+                return false;
         } else if (!lua_isfunction(L, -1)) {
             head += " " + key + "=\"" + encode(valueText(L, -1), codes) + "\"";
         }
@@ -220,8 +229,8 @@ bool writeTable(lua_State* L, int t, int indent, const char* tagName, const Code
     return true;
 }
 
-bool writeValue(lua_State* L, int index, int indent, const char* tagName, const Codes& codes, std::string& out,
-                int depth) {
+bool writeValue(lua_State* L, int index, int indent, const char* tagName, const Codes& codes,
+                std::string& out, int depth) {
     if (lua_istable(L, index)) return writeTable(L, index, indent, tagName, codes, out, depth);
     std::string pad(static_cast<size_t>(indent) * 2, ' ');
     std::string tag = tagName ? tagName : luaL_typename(L, index);
@@ -358,7 +367,8 @@ extern "C" int luaopen_LuaXML_lib(lua_State* L) {
     int module = lua_gettop(L);
     lua_newtable(L);  // entity codes
     int codes = lua_gettop(L);
-    const char* standard[][2] = {{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&apos;"}};
+    const char* standard[][2] = {
+        {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"\"", "&quot;"}, {"'", "&apos;"}};
     for (int i = 0; i < 5; ++i) {
         lua_createtable(L, 2, 0);
         lua_pushstring(L, standard[i][0]);
@@ -368,8 +378,8 @@ extern "C" int luaopen_LuaXML_lib(lua_State* L) {
         lua_rawseti(L, codes, i + 1);
     }
     const std::pair<const char*, lua_CFunction> functions[] = {
-        {"eval", xmlEval}, {"load", xmlLoad},     {"str", xmlStr},   {"find", xmlFind},
-        {"tag", xmlTag},   {"new", xmlNew},       {"append", xmlAppend}, {"registerCode", xmlRegisterCode},
+        {"eval", xmlEval}, {"load", xmlLoad}, {"str", xmlStr},       {"find", xmlFind},
+        {"tag", xmlTag},   {"new", xmlNew},   {"append", xmlAppend}, {"registerCode", xmlRegisterCode},
     };
     for (const auto& [name, fn] : functions) {
         lua_pushvalue(L, module);

@@ -18,12 +18,15 @@ namespace fern::lua {
 
 namespace {
 constexpr NativeModule kModules[] = {
-    {"lpeg", luaopen_lpeg}, {"bit", luaopen_bit},   {"cjson", luaopen_cjson},
-    {"cjson.safe", luaopen_cjson_safe}, {"zlib", luaopen_zlib}, {"LuaXML_lib", luaopen_LuaXML_lib},
+    {"lpeg", luaopen_lpeg},   {"bit", luaopen_bit},
+    {"cjson", luaopen_cjson}, {"cjson.safe", luaopen_cjson_safe},
+    {"zlib", luaopen_zlib},   {"LuaXML_lib", luaopen_LuaXML_lib},
 };
 }  // namespace
 
-std::span<const NativeModule> nativeModules() { return kModules; }
+std::span<const NativeModule> nativeModules() {
+    return kModules;
+}
 
 void openModule(lua_State* L, std::string_view name) {
     for (const NativeModule& module : kModules) {

@@ -61,7 +61,8 @@ StateData& createStateData(lua_State* L) {
     lua_insert(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
-    // Engine objects -> their userdata while it lives: keeps identity without keeping objects' userdata alive.
+    // Engine objects -> their userdata while it lives: keeps identity without keeping objects' userdata
+    // alive.
     lua_pushlightuserdata(L, &cacheKey);
     lua_createtable(L, 0, 64);
     lua_createtable(L, 0, 1);
@@ -96,7 +97,9 @@ StateData& StateData::of(lua_State* L) {
 
 StateData::StateData(lua_State* main) : main_(main), token_(std::make_shared<AliveToken>()) {}
 
-StateData::~StateData() { token_->alive = false; }
+StateData::~StateData() {
+    token_->alive = false;
+}
 
 int StateData::collect(lua_State* L) {
     static_cast<StateData*>(lua_touserdata(L, 1))->~StateData();
@@ -216,8 +219,12 @@ int guarded(lua_State* L, int (*body)(lua_State*, void*), void* context) {
 }
 
 namespace {
-int dispatchBody(lua_State* L, void* set) { return static_cast<const OverloadSet*>(set)->call(L); }
-int dispatch(lua_State* L) { return guarded(L, &dispatchBody, lua_touserdata(L, lua_upvalueindex(1))); }
+int dispatchBody(lua_State* L, void* set) {
+    return static_cast<const OverloadSet*>(set)->call(L);
+}
+int dispatch(lua_State* L) {
+    return guarded(L, &dispatchBody, lua_touserdata(L, lua_upvalueindex(1)));
+}
 }  // namespace
 
 void pushDispatcher(lua_State* L, OverloadSet* set) {

@@ -52,14 +52,14 @@ struct ClassInfo {
     std::string name;       // as registered, may be dotted ("Game.PanelManager")
     std::string shortName;  // last part, used in messages and tostring
     ClassKind kind = ClassKind::Object;
-    const void* key = nullptr;             // the TypeInfo of an engine class, a per-type tag of a value type
-    const TypeInfo* type = nullptr;        // engine classes only
+    const void* key = nullptr;       // the TypeInfo of an engine class, a per-type tag of a value type
+    const TypeInfo* type = nullptr;  // engine classes only
     ClassInfo* base = nullptr;
-    int metatableRef = LUA_NOREF;          // the metatable of the class's userdata
-    int membersRef = LUA_NOREF;            // methods (functions) and getters (light userdata Accessor*)
-    int settersRef = LUA_NOREF;            // light userdata Accessor* by name
-    int tableRef = LUA_NOREF;              // the script-visible class table
-    int staticsRef = LUA_NOREF;            // static properties: light userdata Accessor* by name
+    int metatableRef = LUA_NOREF;  // the metatable of the class's userdata
+    int membersRef = LUA_NOREF;    // methods (functions) and getters (light userdata Accessor*)
+    int settersRef = LUA_NOREF;    // light userdata Accessor* by name
+    int tableRef = LUA_NOREF;      // the script-visible class table
+    int staticsRef = LUA_NOREF;    // static properties: light userdata Accessor* by name
     std::unordered_map<std::string, OverloadSet*> methods, statics, metas;
     std::unordered_map<std::string, Accessor*> properties, staticProperties;
 };
@@ -69,8 +69,8 @@ struct AliveToken {
     bool alive = true;
 };
 
-// The binding layer's data for one Lua state. It lives in a userdata in the registry and is destroyed when the
-// state closes, so registrations made on a raw lua_State* clean up with it.
+// The binding layer's data for one Lua state. It lives in a userdata in the registry and is destroyed when
+// the state closes, so registrations made on a raw lua_State* clean up with it.
 class StateData {
 public:
     static StateData& of(lua_State* L);
@@ -123,8 +123,8 @@ void* newValueBox(lua_State* L, const void* key, size_t size);
 // Pushes the engine object (nil for nullptr), reusing its userdata while one exists.
 void pushObject(lua_State* L, Object* object, Object* ownedByLua = nullptr);
 
-// Runs fn as the body of a lua_CFunction: C++ exceptions become Lua errors raised after every C++ object of the
-// body is gone (PUC Lua unwinds with longjmp).
+// Runs fn as the body of a lua_CFunction: C++ exceptions become Lua errors raised after every C++ object of
+// the body is gone (PUC Lua unwinds with longjmp).
 int guarded(lua_State* L, int (*body)(lua_State*, void*), void* context);
 
 // The Lua function that dispatches an overload set, on the stack.

@@ -26,9 +26,12 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
 
 }  // namespace
 
-void ScriptLoader::addSearchFolder(std::filesystem::path folder) { folders_.push_back(std::move(folder)); }
+void ScriptLoader::addSearchFolder(std::filesystem::path folder) {
+    folders_.push_back(std::move(folder));
+}
 
-void ScriptLoader::addSearchBundle(std::string name, std::string prefix, std::unique_ptr<AssetBundle> bundle) {
+void ScriptLoader::addSearchBundle(std::string name, std::string prefix,
+                                   std::unique_ptr<AssetBundle> bundle) {
     if (!bundle) return;
     single_ = bundle.get();
     singlePrefix_ = prefix;
@@ -38,7 +41,8 @@ void ScriptLoader::addSearchBundle(std::string name, std::string prefix, std::un
 void ScriptLoader::dispose() {
     single_ = nullptr;
     singlePrefix_.clear();
-    for (auto& [name, entry] : bundles_) entry.bundle->unload(true);
+    for (auto& [name, entry] : bundles_)
+        entry.bundle->unload(true);
     bundles_.clear();
 }
 
@@ -74,7 +78,8 @@ ScriptLoader::Result ScriptLoader::readFromBundle(std::string_view name) const {
         bundleName = bundles_.empty() ? "" : bundles_.begin()->first;
     }
     if (!bundle) {
-        result.searched = "\n\tno bundle '" + (bundleName.empty() ? std::string("(none registered)") : bundleName) +
+        result.searched = "\n\tno bundle '" +
+                          (bundleName.empty() ? std::string("(none registered)") : bundleName) +
                           "' for asset '" + assetName + "'";
         return result;
     }
@@ -99,7 +104,8 @@ ScriptLoader::Result ScriptLoader::readLoose(std::string_view name) const {
     if (rooted.is_absolute()) {
         candidates.push_back(rooted);
     } else {
-        for (const auto& folder : folders_) candidates.push_back(folder / (base + ".lua"));
+        for (const auto& folder : folders_)
+            candidates.push_back(folder / (base + ".lua"));
     }
     Result result;
     for (const auto& file : candidates) {
@@ -170,7 +176,9 @@ int searcherBody(lua_State* L, void*) {
     }
     return 1;
 }
-int searcher(lua_State* L) { return guarded(L, &searcherBody, nullptr); }
+int searcher(lua_State* L) {
+    return guarded(L, &searcherBody, nullptr);
+}
 
 // loadfile(name): the chunk, or nil and the message.
 int loadfileBody(lua_State* L, void*) {
@@ -186,7 +194,9 @@ int loadfileBody(lua_State* L, void*) {
     }
     return 1;
 }
-int loadfile(lua_State* L) { return guarded(L, &loadfileBody, nullptr); }
+int loadfile(lua_State* L) {
+    return guarded(L, &loadfileBody, nullptr);
+}
 
 int dofileBody(lua_State* L, void*) {
     size_t size = 0;

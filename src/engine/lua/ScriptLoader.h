@@ -16,13 +16,14 @@ namespace fern::lua {
 
 // The runtime's only source of script files, by script name ("GameMain", "ui/Panel", "a.b" through require).
 //
-// Bundle mode reads text assets named prefix + name + ".lua.bytes" from the registered bundles; otherwise loose
-// files folder/name.lua are looked up in the search folders in order. A name that is not found gives
+// Bundle mode reads text assets named prefix + name + ".lua.bytes" from the registered bundles; otherwise
+// loose files folder/name.lua are looked up in the search folders in order. A name that is not found gives
 // "cannot open <name>: No such file or directory" followed by the places searched.
 class ScriptLoader {
 public:
     // Turns the bytes of a loose file into script text (enciphered files); nullopt rejects the file.
-    using Decoder = std::function<std::optional<std::string>(const std::filesystem::path& file, std::string bytes)>;
+    using Decoder =
+        std::function<std::optional<std::string>(const std::filesystem::path& file, std::string bytes)>;
 
     struct Result {
         bool found = false;
@@ -52,8 +53,8 @@ public:
     void dispose();
 
     // Makes this loader the state's source of scripts: the require searcher (after package.preload, in place
-    // of the path searchers; dots in module names become "/") and the script-name forms of dofile and loadfile.
-    // The loader must outlive the state.
+    // of the path searchers; dots in module names become "/") and the script-name forms of dofile and
+    // loadfile. The loader must outlive the state.
     void install(lua_State* L);
 
     // Loads the named script as a chunk named "@" + name; pushes it. Throws LuaError when missing or invalid.

@@ -32,7 +32,9 @@ struct TypeMismatch {
 template <class T, class Enable = void>
 struct Stack;
 
-inline int absIndex(lua_State* L, int i) { return i > 0 || i <= LUA_REGISTRYINDEX ? i : lua_gettop(L) + i + 1; }
+inline int absIndex(lua_State* L, int i) {
+    return i > 0 || i <= LUA_REGISTRYINDEX ? i : lua_gettop(L) + i + 1;
+}
 
 template <>
 struct Stack<bool> {
@@ -53,8 +55,7 @@ struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
         // powers of two (or zero), so they are exact as doubles.
         constexpr lua_Number low = static_cast<lua_Number>(std::numeric_limits<T>::min());
         constexpr lua_Number high = static_cast<lua_Number>(std::numeric_limits<T>::max() / 2 + 1) * 2;
-        if (!(n >= low && n < high))
-            throw TypeMismatch{"number in the integer range"};
+        if (!(n >= low && n < high)) throw TypeMismatch{"number in the integer range"};
         return static_cast<T>(n);
     }
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }

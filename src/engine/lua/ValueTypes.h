@@ -17,10 +17,10 @@ namespace fern::lua {
 template <class T>
 struct IsValueType : std::false_type {};
 
-#define FERN_LUA_VALUE_TYPE(Type, LuaName)            \
-    template <>                                       \
-    struct IsValueType<Type> : std::true_type {       \
-        static constexpr const char* name = LuaName;  \
+#define FERN_LUA_VALUE_TYPE(Type, LuaName)           \
+    template <>                                      \
+    struct IsValueType<Type> : std::true_type {      \
+        static constexpr const char* name = LuaName; \
     }
 
 FERN_LUA_VALUE_TYPE(::fern::Vector2, "Vector2");

@@ -50,7 +50,8 @@ void bindMatrix4x4(lua_State* L) {
             std::string text;
             char row[96];
             for (int r = 0; r < 4; ++r) {
-                std::snprintf(row, sizeof row, "%.5f\t%.5f\t%.5f\t%.5f\n", m(r, 0), m(r, 1), m(r, 2), m(r, 3));
+                std::snprintf(row, sizeof row, "%.5f\t%.5f\t%.5f\t%.5f\n", m(r, 0), m(r, 1), m(r, 2),
+                              m(r, 3));
                 text += row;
             }
             return text;

@@ -33,8 +33,9 @@ void bindRect(lua_State* L) {
         .method("Overlaps", [](const R& r, const R& o) { return r.overlaps(o); })
         .staticMethod("MinMaxRect", &R::minMaxRect)
         .staticProperty("zero", [] { return R(); })
-        .metaMethod("__eq",
-                    [](R a, R b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; })
+        .metaMethod(
+            "__eq",
+            [](R a, R b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; })
         .metaMethod("__tostring", [](R r) {
             char text[160];
             std::snprintf(text, sizeof text, "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", r.x, r.y, r.width,

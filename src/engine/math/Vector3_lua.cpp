@@ -20,10 +20,7 @@ void bindVector3(lua_State* L) {
         .property("magnitude", &V::magnitude)
         .property("sqrMagnitude", &V::sqrMagnitude)
         .property("normalized", &V::normalized)
-        .method("Set",
-                [](V& v, float x, float y, float z) {
-                    v = V(x, y, z);
-                })
+        .method("Set", [](V& v, float x, float y, float z) { v = V(x, y, z); })
         .method("Normalize", [](V& v) { v = v.normalized(); })
         .method("Clone", [](const V& v) { return v; })
         .staticProperty("zero", [] { return V::zero(); })

@@ -76,8 +76,10 @@ class Recorder : public Component {
 public:
     FERN_OBJECT(Recorder, Component)
 
+    explicit Recorder(std::string label_ = "?") : label(std::move(label_)) {}
+
     static Journal* journal;
-    std::string label = "?";
+    std::string label;
     std::function<void(Recorder&)> onAwake, onEnableAction, onStart, onUpdate, onLateUpdate, onDisableAction,
         onDestroyAction;
 
@@ -100,7 +102,8 @@ public:
 private:
     void run(const char* what, const std::function<void(Recorder&)>& action) {
         note(what);
-        if (action) action(*this);
+        // A copy: the action may replace itself.
+        if (auto copy = action) copy(*this);
     }
 };
 inline Journal* Recorder::journal = nullptr;
@@ -116,11 +119,6 @@ protected:
     void SetUp() override { engine = std::make_unique<Engine>(dir.path(), settings()); }
     virtual Settings settings() const { return {}; }
 
-    Recorder* addRecorder(SceneObject* o, const std::string& label) {
-        Recorder* r = o->addComponent<Recorder>();
-        r->label = label;
-        return r;
-    }
     // Journal entries without the per-frame phase calls, to check the order of the others.
     Journal without(std::initializer_list<std::string> calls) const {
         Journal out;

@@ -16,7 +16,9 @@ enum class Kind { Cat = 0, Dog = 1, Bird = 2 };
 class Animal : public Object {
 public:
     FERN_OBJECT(Animal, Object)
-    explicit Animal(std::string name = "animal", int legs = 4) : Object(std::move(name)), legs_(legs) { ++alive; }
+    explicit Animal(std::string name = "animal", int legs = 4) : Object(std::move(name)), legs_(legs) {
+        ++alive;
+    }
     ~Animal() override { --alive; }
 
     int legs() const { return legs_; }
@@ -62,39 +64,49 @@ protected:
             .method("Describe", [](const Animal&, std::string_view s) { return "string " + std::string(s); })
             .method("Describe", [](const Animal&, int a, int b) { return "two " + std::to_string(a + b); })
             .method("Describe", [](const Animal&, Animal& other) { return "animal " + other.name(); })
-            .method("Sum", [](const Animal&, const std::vector<int>& xs) {
-                int total = 0;
-                for (int x : xs) total += x;
-                return total;
-            })
-            .method("Split", [](const Animal&, std::string_view s) {
-                std::vector<std::string> parts;
-                for (char c : s) parts.emplace_back(1, c);
-                return parts;
-            })
-            .method("Weights", [](const Animal&, const std::map<std::string, int>& m) {
-                int total = 0;
-                for (const auto& [k, v] : m) total += static_cast<int>(k.size()) * v;
-                return total;
-            })
-            .method("Greet", [](const Animal& a, std::optional<std::string> who) {
-                return a.name() + " greets " + who.value_or("nobody");
-            })
+            .method("Sum",
+                    [](const Animal&, const std::vector<int>& xs) {
+                        int total = 0;
+                        for (int x : xs)
+                            total += x;
+                        return total;
+                    })
+            .method("Split",
+                    [](const Animal&, std::string_view s) {
+                        std::vector<std::string> parts;
+                        for (char c : s)
+                            parts.emplace_back(1, c);
+                        return parts;
+                    })
+            .method("Weights",
+                    [](const Animal&, const std::map<std::string, int>& m) {
+                        int total = 0;
+                        for (const auto& [k, v] : m)
+                            total += static_cast<int>(k.size()) * v;
+                        return total;
+                    })
+            .method("Greet",
+                    [](const Animal& a, std::optional<std::string> who) {
+                        return a.name() + " greets " + who.value_or("nobody");
+                    })
             .method("Pair", [](const Animal& a) { return std::tuple<std::string, int>(a.name(), a.legs()); })
             .method("Top",
                     [](Animal&, lua_State* L) {
                         lua_pushinteger(L, lua_gettop(L));
                         return 1;
                     })
-            .staticProperty("counter", [] { return Animal::counter; }, [](int v) { Animal::counter = v; })
+            .staticProperty(
+                "counter", [] { return Animal::counter; }, [](int v) { Animal::counter = v; })
             .staticProperty("alive", [] { return Animal::alive; })
             .staticMethod("Twice", [](int x) { return 2 * x; });
         Class<Dog>(L, "Zoo.Dog")
             .base<Animal>()
             .constructor([](std::string name) { return std::make_unique<Dog>(std::move(name), 4); })
-            .property("friend", [](const Dog& d) { return d.friend_; }, [](Dog& d, Animal* a) { d.friend_ = a; })
-            .method("Fetch", [](Dog& d, Animal* other) { return other ? d.name() + " fetches " + other->name()
-                                                                        : d.name() + " fetches nothing"; });
+            .property(
+                "friend", [](const Dog& d) { return d.friend_; }, [](Dog& d, Animal* a) { d.friend_ = a; })
+            .method("Fetch", [](Dog& d, Animal* other) {
+                return other ? d.name() + " fetches " + other->name() : d.name() + " fetches nothing";
+            });
         Enum(L, "Zoo.Kind").value("Cat", Kind::Cat).value("Dog", Kind::Dog).value("Bird", Kind::Bird);
     }
 
@@ -134,8 +146,10 @@ TEST_F(BindingTest, OverloadsByCountThenType) {
         {"a:Describe(1, 2)", "two 3"},
         {"a:Describe(b)", "animal b"},
     };
-    for (const auto& [code, expected] : cases) EXPECT_EQ(eval<std::string>(code), expected) << code;
-    EXPECT_EQ(errorOf("a:Describe(true)"), "test:1: no overload of 'Animal.Describe' takes (Animal, boolean)");
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(eval<std::string>(code), expected) << code;
+    EXPECT_EQ(errorOf("a:Describe(true)"),
+              "test:1: no overload of 'Animal.Describe' takes (Animal, boolean)");
 }
 
 TEST_F(BindingTest, BadArgumentsAndReadOnlyPropertiesRaiseClearErrors) {
@@ -144,13 +158,16 @@ TEST_F(BindingTest, BadArgumentsAndReadOnlyPropertiesRaiseClearErrors) {
     const std::pair<const char*, const char*> cases[] = {
         {"a:Add('x', 1)", "test:1: bad argument #1 to 'Animal.Add' (number expected, got string)"},
         {"a:Add(1)", "test:1: bad argument #2 to 'Animal.Add' (number expected, got no value)"},
-        {"a.Add(1, 2, 3)", "test:1: bad self to 'Animal.Add' (Animal expected, got number; call it with ':')"},
+        {"a.Add(1, 2, 3)",
+         "test:1: bad self to 'Animal.Add' (Animal expected, got number; call it with ':')"},
         {"a.sound = 'meow'", "test:1: cannot set 'sound' on Animal: no such writable property"},
         {"Zoo.Animal.alive = 3", "test:1: 'Animal.alive' is read-only"},
-        {"a:Add(1e300, 1)", "test:1: bad argument #1 to 'Animal.Add' (number in the integer range expected, got number)"},
+        {"a:Add(1e300, 1)",
+         "test:1: bad argument #1 to 'Animal.Add' (number in the integer range expected, got number)"},
         {"a:Sum({1, 'x'})", "test:1: bad argument #1 to 'Animal.Sum' (number expected, got table)"},
     };
-    for (const auto& [code, expected] : cases) EXPECT_EQ(errorOf(code), expected) << code;
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(errorOf(code), expected) << code;
 }
 
 TEST_F(BindingTest, DerivedObjectsPassWhereABaseIsExpected) {

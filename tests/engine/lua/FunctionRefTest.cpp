@@ -36,7 +36,8 @@ TEST_F(FunctionRefTest, CallsWithAnyArgumentCountAndConvertsResults) {
 }
 
 TEST_F(FunctionRefTest, ErrorsCarryTheMessageAndATracebackNamingChunkAndLine) {
-    lua.doString("local function inner()\n  error('boom')\nend\nfunction outer() inner() end", "@scripts/Boom");
+    lua.doString("local function inner()\n  error('boom')\nend\nfunction outer() inner() end",
+                 "@scripts/Boom");
     try {
         global("outer").call();
         FAIL() << "no error";
@@ -99,14 +100,16 @@ public:
 TEST_F(FunctionRefTest, FunctionsCrossAsArgumentsAndBack) {
     Class<Button>(L, "Button")
         .constructor<>()
-        .property("onClick", [](const Button& b) { return b.onClick; },
-                  [](Button& b, LuaFunctionRef f) { b.onClick = std::move(f); })
+        .property(
+            "onClick", [](const Button& b) { return b.onClick; },
+            [](Button& b, LuaFunctionRef f) { b.onClick = std::move(f); })
         .method("Click", &Button::click);
     EXPECT_EQ(eval<int>("(function() local b = Button.new(); b.onClick = function(n) return n * 10 end;"
                         " return b:Click(4) end)()"),
               40);
-    EXPECT_TRUE(eval<bool>("(function() local b = Button.new(); local f = function() end; b.onClick = f;"
-                           " return rawequal(b.onClick, f) end)()"));
+    EXPECT_TRUE(
+        eval<bool>("(function() local b = Button.new(); local f = function() end; b.onClick = f;"
+                   " return rawequal(b.onClick, f) end)()"));
     // An error inside the callback surfaces in the calling script.
     EXPECT_NE(errorOf("local b = Button.new(); b.onClick = function() error('inner') end; b:Click(1)")
                   .find("inner"),

@@ -35,7 +35,8 @@ protected:
 
     std::unique_ptr<AssetBundle> bundle(const std::vector<std::pair<std::string, std::string>>& assets) {
         AssetBundleWriter writer;
-        for (const auto& [name, text] : assets) EXPECT_TRUE(writer.add(name, AssetType::Bytes, text));
+        for (const auto& [name, text] : assets)
+            EXPECT_TRUE(writer.add(name, AssetType::Bytes, text));
         AssetBundleLoad load = AssetBundle::loadFromMemory(writer.toBytes(), "scripts");
         EXPECT_TRUE(load) << load.error;
         return std::move(load.bundle);
@@ -98,8 +99,9 @@ TEST_F(LoaderTest, BundleModeReadsPrefixedTextAssetsFromTheSingleBundle) {
         lua.doFile("zz");
         FAIL() << "no error";
     } catch (const LuaError& e) {
-        EXPECT_EQ(e.message(), "cannot open zz: No such file or directory\n\tno asset "
-                               "'Assets/GameScripts/zz.lua.bytes' in bundle 'scripts'");
+        EXPECT_EQ(e.message(),
+                  "cannot open zz: No such file or directory\n\tno asset "
+                  "'Assets/GameScripts/zz.lua.bytes' in bundle 'scripts'");
     }
     lua.loader().dispose();  // forgets the single bundle
     EXPECT_FALSE(lua.loader().read("GameMain").found);

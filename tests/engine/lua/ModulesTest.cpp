@@ -19,9 +19,11 @@ TEST_F(ModulesTest, PublishedModulesLoadWithRequire) {
         "require('cjson').encode({1, 2}) == '[1,2]'",
         "require('cjson.safe').decode('{broken') == nil",
         "(function() local z = require('zlib'); local text = string.rep('fern ', 100);"
-        " local packed = z.deflate()(text, 'finish'); return #packed < #text and z.inflate()(packed) == text end)()",
+        " local packed = z.deflate()(text, 'finish'); return #packed < #text and z.inflate()(packed) == text "
+        "end)()",
     };
-    for (const char* code : cases) EXPECT_TRUE(eval<bool>(code)) << code;
+    for (const char* code : cases)
+        EXPECT_TRUE(eval<bool>(code)) << code;
     EXPECT_NE(errorOf("require('cjson').decode('{broken')").find("Expected"), std::string::npos);
 }
 
@@ -53,7 +55,8 @@ TEST_F(ModulesTest, LuaXmlEvalFindAndAttributes) {
         {"doc[3]:tag()", "group"},
         {"tostring(#doc)", "3"},
     };
-    for (const auto& [code, expected] : cases) EXPECT_EQ(eval<std::string>(code), expected) << code;
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(eval<std::string>(code), expected) << code;
 }
 
 TEST_F(ModulesTest, LuaXmlBuildsAndWritesElements) {
@@ -83,7 +86,8 @@ TEST_F(ModulesTest, LuaXmlRejectsMalformedInputWithAMessage) {
     }
     EXPECT_TRUE(eval<bool>("select(2, xml.load('/nonexistent/file.xml')):find('cannot open') ~= nil"));
     // A table that contains itself cannot be written; the error is a Lua error, not a crash.
-    EXPECT_NE(errorOf("local t = {[0] = 'a'}; t[1] = t; xml.str(t)").find("nested too deeply"), std::string::npos);
+    EXPECT_NE(errorOf("local t = {[0] = 'a'}; t[1] = t; xml.str(t)").find("nested too deeply"),
+              std::string::npos);
 }
 
 TEST_F(ModulesTest, LuaXmlLoadsFiles) {

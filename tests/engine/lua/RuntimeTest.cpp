@@ -28,9 +28,7 @@ protected:
     }
 
     // One frame as the driver runs it: update, late update, end of frame.
-    void frame(double dt = 0.1) {
-        lua.callGlobal("__frame", dt);
-    }
+    void frame(double dt = 0.1) { lua.callGlobal("__frame", dt); }
     void defineFrame() {
         run("function __frame(dt) Runtime.Update(dt, dt) Runtime.LateUpdate() Runtime.EndOfFrame() end");
     }

@@ -47,7 +47,8 @@ TEST_F(ValueTypeTest, ArithmeticAndMembersFromScripts) {
         "Matrix4x4.TRS(Vector3.new(1, 2, 3), Quaternion.identity, Vector3.one):MultiplyPoint(Vector3.zero) =="
         " Vector3.new(1, 2, 3)",
     };
-    for (const char* code : cases) EXPECT_TRUE(eval<bool>(code)) << code;
+    for (const char* code : cases)
+        EXPECT_TRUE(eval<bool>(code)) << code;
 }
 
 TEST_F(ValueTypeTest, FieldsAreWritableAndStaticsAreFreshCopies) {
