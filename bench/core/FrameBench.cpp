@@ -32,15 +32,21 @@ void frameOf(benchmark::State& state) {
     // Ten components per object, as a scene of moderately busy objects has.
     for (int i = 0; i < count / 10; ++i) {
         fern::SceneObject* o = fern::SceneObject::create("Object");
-        for (int j = 0; j < 10; ++j) o->addComponent<T>();
+        for (int j = 0; j < 10; ++j)
+            o->addComponent<T>();
     }
     engine.step(1.0 / 60.0);  // starts
-    for (auto _ : state) engine.step(1.0 / 60.0);
+    for (auto _ : state)
+        engine.step(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_FrameUpdatingComponents(benchmark::State& state) { frameOf<Ticking>(state); }
-void BM_FrameIdleComponents(benchmark::State& state) { frameOf<Idle>(state); }
+void BM_FrameUpdatingComponents(benchmark::State& state) {
+    frameOf<Ticking>(state);
+}
+void BM_FrameIdleComponents(benchmark::State& state) {
+    frameOf<Idle>(state);
+}
 
 }  // namespace
 

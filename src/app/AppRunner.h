@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "app/CommandLine.h"
 #include "engine/core/Settings.h"
 

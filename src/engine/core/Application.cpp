@@ -18,7 +18,9 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::string slashed(const std::filesystem::path& p) { return p.lexically_normal().generic_string(); }
+std::string slashed(const std::filesystem::path& p) {
+    return p.lexically_normal().generic_string();
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ Application::Application(std::filesystem::path appDir, const Settings& settings,
     streamingAssetsPath_ = slashed(appDir_ / "Data" / "StreamingAssets");
     // Trailing separators from lexically_normal ("dir/") are not part of the usual engine's paths.
     for (std::string* p : {&dataPath_, &persistentDataPath_, &streamingAssetsPath_})
-        while (p->size() > 1 && p->back() == '/') p->pop_back();
+        while (p->size() > 1 && p->back() == '/')
+            p->pop_back();
 
     std::string platform = settings.get("platform", "linux");
     if (!parsePlatform(platform, platform_)) {
@@ -74,8 +77,9 @@ bool Application::parsePlatform(std::string_view text, Platform& out) {
     int code = -1;
     auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), code);
     if (ec != std::errc() || end != name.data() + name.size()) return false;
-    for (Platform p : {Platform::OSXEditor, Platform::OSXPlayer, Platform::WindowsPlayer, Platform::WindowsEditor,
-                       Platform::IPhonePlayer, Platform::Android, Platform::LinuxPlayer, Platform::LinuxEditor}) {
+    for (Platform p :
+         {Platform::OSXEditor, Platform::OSXPlayer, Platform::WindowsPlayer, Platform::WindowsEditor,
+          Platform::IPhonePlayer, Platform::Android, Platform::LinuxPlayer, Platform::LinuxEditor}) {
         if (static_cast<int>(p) == code) {
             out = p;
             return true;
@@ -86,14 +90,22 @@ bool Application::parsePlatform(std::string_view text, Platform& out) {
 
 const char* Application::platformName(Platform p) {
     switch (p) {
-        case Platform::OSXEditor: return "OSXEditor";
-        case Platform::OSXPlayer: return "OSXPlayer";
-        case Platform::WindowsPlayer: return "WindowsPlayer";
-        case Platform::WindowsEditor: return "WindowsEditor";
-        case Platform::IPhonePlayer: return "IPhonePlayer";
-        case Platform::Android: return "Android";
-        case Platform::LinuxPlayer: return "LinuxPlayer";
-        case Platform::LinuxEditor: return "LinuxEditor";
+        case Platform::OSXEditor:
+            return "OSXEditor";
+        case Platform::OSXPlayer:
+            return "OSXPlayer";
+        case Platform::WindowsPlayer:
+            return "WindowsPlayer";
+        case Platform::WindowsEditor:
+            return "WindowsEditor";
+        case Platform::IPhonePlayer:
+            return "IPhonePlayer";
+        case Platform::Android:
+            return "Android";
+        case Platform::LinuxPlayer:
+            return "LinuxPlayer";
+        case Platform::LinuxEditor:
+            return "LinuxEditor";
     }
     return "LinuxPlayer";
 }
@@ -108,12 +120,12 @@ std::string Application::languageFromLocale(std::string_view locale) {
         return traditional ? "ChineseTraditional" : "ChineseSimplified";
     }
     static const std::pair<const char*, const char*> kLanguages[] = {
-        {"en", "English"},    {"ja", "Japanese"},   {"ko", "Korean"},    {"fr", "French"},
+        {"en", "English"},    {"ja", "Japanese"},   {"ko", "Korean"},     {"fr", "French"},
         {"de", "German"},     {"es", "Spanish"},    {"pt", "Portuguese"}, {"ru", "Russian"},
-        {"it", "Italian"},    {"ar", "Arabic"},     {"tr", "Turkish"},   {"th", "Thai"},
-        {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"pl", "Polish"},    {"nl", "Dutch"},
-        {"sv", "Swedish"},    {"da", "Danish"},     {"fi", "Finnish"},   {"nb", "Norwegian"},
-        {"no", "Norwegian"},  {"el", "Greek"},      {"he", "Hebrew"},    {"hu", "Hungarian"},
+        {"it", "Italian"},    {"ar", "Arabic"},     {"tr", "Turkish"},    {"th", "Thai"},
+        {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"pl", "Polish"},     {"nl", "Dutch"},
+        {"sv", "Swedish"},    {"da", "Danish"},     {"fi", "Finnish"},    {"nb", "Norwegian"},
+        {"no", "Norwegian"},  {"el", "Greek"},      {"he", "Hebrew"},     {"hu", "Hungarian"},
         {"cs", "Czech"},      {"uk", "Ukrainian"},  {"ro", "Romanian"},
     };
     for (const auto& [code, name] : kLanguages)

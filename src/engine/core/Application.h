@@ -37,7 +37,9 @@ public:
 
     Platform platform() const { return platform_; }
     void setPlatform(Platform p) { platform_ = p; }
-    bool isMobilePlatform() const { return platform_ == Platform::Android || platform_ == Platform::IPhonePlayer; }
+    bool isMobilePlatform() const {
+        return platform_ == Platform::Android || platform_ == Platform::IPhonePlayer;
+    }
     bool isEditor() const { return false; }
 
     const std::filesystem::path& appDir() const { return appDir_; }

@@ -11,7 +11,9 @@ Component::Component() = default;
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 void Component::setEnabled(bool enabled) {
     if (isTransform_ || enabled_ == enabled) return;

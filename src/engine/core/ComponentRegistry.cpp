@@ -28,7 +28,8 @@ std::vector<const FieldInfo*> ComponentType::allFields() const {
     std::vector<const FieldInfo*> out;
     for (const ComponentType* type = this; type; type = type->baseType()) {
         for (const FieldInfo& f : type->fields_) {
-            bool shadowed = std::any_of(out.begin(), out.end(), [&](const FieldInfo* o) { return o->name == f.name; });
+            bool shadowed =
+                std::any_of(out.begin(), out.end(), [&](const FieldInfo* o) { return o->name == f.name; });
             if (!shadowed) out.push_back(&f);
         }
     }
@@ -83,7 +84,8 @@ const ComponentType* ComponentRegistry::findNearestType(const TypeInfo& type) co
 
 std::vector<std::string> ComponentRegistry::typeNames() const {
     std::vector<std::string> out;
-    for (const auto& [name, type] : byName_) out.push_back(name);
+    for (const auto& [name, type] : byName_)
+        out.push_back(name);
     return out;
 }
 

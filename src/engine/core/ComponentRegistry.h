@@ -30,8 +30,8 @@ struct FieldInfo {
     Copier copy;
 };
 
-// A registered component type: its name (as scenes, templates and scripts spell it), its run-time type, how to
-// create one, and its fields. Fields of registered base types are inherited.
+// A registered component type: its name (as scenes, templates and scripts spell it), its run-time type, how
+// to create one, and its fields. Fields of registered base types are inherited.
 class ComponentType {
 public:
     const std::string& name() const { return name_; }
@@ -89,8 +89,8 @@ public:
 
     // An enum read from its number or from one of the names.
     template <class E>
-        requires std::is_enum_v<E>
-    ComponentTypeBuilder& enumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
+    requires std::is_enum_v<E> ComponentTypeBuilder& enumField(std::string name, E T::*member,
+                                                               std::vector<std::pair<std::string, E>> names) {
         field(name, member);
         FieldInfo& f = type_->fields_.back();
         f.read = [member, names = std::move(names)](Component& c, const nlohmann::json& j, LoadContext& ctx,
@@ -151,7 +151,8 @@ public:
         std::function<std::unique_ptr<Component>()> factory;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        ComponentType& type = instance().insert(std::move(name), &T::staticType(), phaseMaskOf<T>(), std::move(factory));
+        ComponentType& type =
+            instance().insert(std::move(name), &T::staticType(), phaseMaskOf<T>(), std::move(factory));
         return ComponentTypeBuilder<T>(type);
     }
 

@@ -34,7 +34,9 @@ Engine::~Engine() {
     if (currentEngine == this) currentEngine = nullptr;
 }
 
-Engine* Engine::current() { return currentEngine; }
+Engine* Engine::current() {
+    return currentEngine;
+}
 
 void Engine::step(double unscaledDelta) {
     if (inFrame_) {
@@ -45,14 +47,16 @@ void Engine::step(double unscaledDelta) {
     time_.beginFrame(unscaledDelta);
     FrameHooks::runAll();
     world_.runStarts();
-    while (time_.beginFixedStep()) world_.runFixedUpdate();
+    while (time_.beginFixedStep())
+        world_.runFixedUpdate();
     time_.endFixedSteps();
     world_.runStarts();
     world_.runUpdate();
     world_.routines().runFramePhase();
     world_.runLateUpdate();
     auto callbacks = renderCallbacks_;
-    for (auto& c : callbacks) c.callback();
+    for (auto& c : callbacks)
+        c.callback();
     world_.routines().runEndOfFramePhase();
     world_.processDestroys();
     scenes_.processPending();
@@ -67,7 +71,8 @@ void Engine::runFrame() {
     step(delta);
     int fps = application_.targetFrameRate();
     if (fps <= 0) fps = kDefaultFrameRate;
-    auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(start + frame);
 }
 

@@ -66,7 +66,8 @@ struct FieldCodec<bool> : FieldCodecBase<bool> {
 };
 
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : FieldCodecBase<V> {
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>>
+    : FieldCodecBase<V> {
     static bool read(const codec::Json& j, V& out, LoadContext&, std::string& error) {
         double d = 0.0;
         if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -211,14 +212,18 @@ struct FieldCodec<Ref<T>> {
                 if (auto named = j.find("component"); named != j.end()) {
                     if (!named->is_string()) return codec::fail(error, "\"component\" must be a type name");
                     const TypeInfo* t = findComponentTypeInfo(named->template get<std::string>());
-                    if (!t) return codec::fail(error, "unknown component type '" + named->template get<std::string>() + "'");
+                    if (!t)
+                        return codec::fail(
+                            error, "unknown component type '" + named->template get<std::string>() + "'");
                     if (!t->isA(*want))
-                        return codec::fail(error, "'" + std::string(t->name) + "' is not a " + std::string(want->name));
+                        return codec::fail(
+                            error, "'" + std::string(t->name) + "' is not a " + std::string(want->name));
                     want = t;
                 }
                 Component* c = target->getComponent(*want);
                 if (!c)
-                    return codec::fail(error, "'" + target->name() + "' has no " + std::string(want->name) + " component");
+                    return codec::fail(
+                        error, "'" + target->name() + "' has no " + std::string(want->name) + " component");
                 out = Ref<T>(static_cast<T*>(c));
                 return true;
             }
@@ -234,8 +239,9 @@ struct FieldCodec<Ref<T>> {
             if (!loaded) return false;
             T* typed = objectCast<T>(loaded);
             if (!typed)
-                return codec::fail(error, "'" + loaded->name() + "' is a " + std::string(loaded->type().name) + ", not a " +
-                               std::string(T::staticType().name));
+                return codec::fail(error, "'" + loaded->name() + "' is a " +
+                                              std::string(loaded->type().name) + ", not a " +
+                                              std::string(T::staticType().name));
             out = Ref<T>(typed);
             return true;
         }
@@ -257,7 +263,8 @@ struct FieldCodec<std::vector<V>> {
     static std::vector<V> copy(const std::vector<V>& v, const CloneContext& ctx) {
         std::vector<V> out;
         out.reserve(v.size());
-        for (const V& item : v) out.push_back(FieldCodec<V>::copy(item, ctx));
+        for (const V& item : v)
+            out.push_back(FieldCodec<V>::copy(item, ctx));
         return out;
     }
 

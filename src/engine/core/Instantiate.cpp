@@ -111,7 +111,8 @@ SceneObject* instantiate(Engine& engine, const SceneObject& original, Transform*
     SceneObject* clone = cloneObject(world, original, parent, map, pairs);
     for (const ClonePair& p : pairs)
         if (p.type)
-            for (const FieldInfo* field : p.type->allFields()) field->copy(*p.original, *p.clone, map);
+            for (const FieldInfo* field : p.type->allFields())
+                field->copy(*p.original, *p.clone, map);
     clone->setName(original.name() + kCloneSuffix);
     if (!parent) {
         clone->transform()->setPosition(original.transform()->position());

@@ -9,7 +9,8 @@ namespace fern {
 
 namespace {
 void setBuiltins(std::array<std::string, 32>& names) {
-    for (auto& n : names) n.clear();
+    for (auto& n : names)
+        n.clear();
     names[0] = "Default";
     names[1] = "TransparentFX";
     names[2] = "Ignore Raycast";
@@ -18,7 +19,9 @@ void setBuiltins(std::array<std::string, 32>& names) {
 }
 }  // namespace
 
-LayerTable::LayerTable() { setBuiltins(names_); }
+LayerTable::LayerTable() {
+    setBuiltins(names_);
+}
 
 bool LayerTable::load(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;

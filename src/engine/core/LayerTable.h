@@ -10,8 +10,8 @@
 namespace fern {
 
 // The names of the 32 layers. Layers 0, 1, 2, 4 and 5 carry the engine's built-in names (Default,
-// TransparentFX, Ignore Raycast, Water, UI); the project names the others in Data/layers.json, either an array
-// of up to 32 names (index = layer, "" = unnamed) or an object {"8": "Map", ...}.
+// TransparentFX, Ignore Raycast, Water, UI); the project names the others in Data/layers.json, either an
+// array of up to 32 names (index = layer, "" = unnamed) or an object {"8": "Map", ...}.
 class LayerTable {
 public:
     LayerTable();

@@ -24,7 +24,8 @@ constexpr uint8_t phaseMaskOf() {
     uint8_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
         mask |= phaseBit(Phase::FixedUpdate);
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) mask |= phaseBit(Phase::Update);
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
+        mask |= phaseBit(Phase::Update);
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
         mask |= phaseBit(Phase::LateUpdate);
     if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) mask |= kStartBit;

@@ -25,7 +25,9 @@ RectLayoutInput RectTransform::layoutInput() const {
     return in;
 }
 
-Rect RectTransform::rect() const { return computeRectLayout(layoutInput()).rect; }
+Rect RectTransform::rect() const {
+    return computeRectLayout(layoutInput()).rect;
+}
 
 void RectTransform::updateLayout() {
     Vector2 p = computeRectLayout(layoutInput()).localPosition;
@@ -90,7 +92,9 @@ void RectTransform::setSizeDelta(Vector2 v) {
     layoutChanged(true);
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - scale(sizeDelta_, pivot_);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition_ + scale(sizeDelta_, Vector2::one() - pivot_);

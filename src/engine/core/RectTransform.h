@@ -44,8 +44,8 @@ public:
     void getWorldCorners(Vector3 out[4]) const;
 
     // The point in this rect's local space under a screen point. With a ray (from a camera) the ray meets the
-    // rect's plane; without one the screen point is taken as a world point (an overlay canvas, whose units are
-    // pixels) and projected along z. False when the ray misses the plane.
+    // rect's plane; without one the screen point is taken as a world point (an overlay canvas, whose units
+    // are pixels) and projected along z. False when the ray misses the plane.
     bool screenPointToLocalPoint(Vector2 screen, const Ray* ray, Vector2& out) const;
 
 protected:

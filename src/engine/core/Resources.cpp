@@ -22,7 +22,8 @@ bool validPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? path.size() - start : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.size() - start : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -39,17 +40,22 @@ bool readFile(const std::filesystem::path& file, std::string& out) {
     return !in.bad();
 }
 
-bool wants(const TypeInfo* want, const TypeInfo& type) { return !want || type.isA(*want); }
+bool wants(const TypeInfo* want, const TypeInfo& type) {
+    return !want || type.isA(*want);
+}
 
 }  // namespace
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
-Resources::~Resources() { unloadAll(); }
+Resources::~Resources() {
+    unloadAll();
+}
 
 void Resources::unloadAll() {
     for (auto& [path, objects] : cache_)
-        for (auto& object : objects) releaseObject(*object);
+        for (auto& object : objects)
+            releaseObject(*object);
     cache_.clear();
 }
 
@@ -69,7 +75,8 @@ Object* Resources::load(std::string_view path, const TypeInfo* type, std::string
         return nullptr;
     }
     Object* raw = object.get();
-    if (cached == cache_.end()) cached = cache_.emplace(std::string(path), std::vector<std::unique_ptr<Object>>()).first;
+    if (cached == cache_.end())
+        cached = cache_.emplace(std::string(path), std::vector<std::unique_ptr<Object>>()).first;
     cached->second.push_back(std::move(object));
     return raw;
 }
@@ -79,7 +86,8 @@ Template* Resources::loadTemplate(std::string_view path, std::string* error) {
     return static_cast<Template*>(load(path, &Template::staticType(), error));
 }
 
-std::unique_ptr<Object> Resources::loadUncached(std::string_view path, const TypeInfo* type, std::string& error) {
+std::unique_ptr<Object> Resources::loadUncached(std::string_view path, const TypeInfo* type,
+                                                std::string& error) {
     if (!validPath(path)) {
         error = "bad resource path '" + std::string(path) + "'";
         return nullptr;
@@ -101,8 +109,8 @@ std::unique_ptr<Object> Resources::loadUncached(std::string_view path, const Typ
                 error = "cannot read " + file.string();
                 return nullptr;
             }
-            return Template::parse(text, name, "Resources/" + std::string(path) + std::string(kTemplateSuffix),
-                                   error);
+            return Template::parse(text, name,
+                                   "Resources/" + std::string(path) + std::string(kTemplateSuffix), error);
         }
     }
     if (wants(type, TextAsset::staticType())) {
@@ -114,7 +122,8 @@ std::unique_ptr<Object> Resources::loadUncached(std::string_view path, const Typ
             for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
                 std::string file = entry.path().filename().string();
                 if (!entry.is_regular_file(ec) || file.ends_with(kTemplateSuffix)) continue;
-                if (file.size() > name.size() && file.compare(0, name.size(), name) == 0 && file[name.size()] == '.')
+                if (file.size() > name.size() && file.compare(0, name.size(), name) == 0 &&
+                    file[name.size()] == '.')
                     candidates.push_back(entry.path());
             }
             std::sort(candidates.begin(), candidates.end());

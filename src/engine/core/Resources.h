@@ -16,15 +16,15 @@ namespace fern {
 class Template;
 
 // Built-in resources under <app>/Data/Resources, looked up by path without extension: "ui/Panel" finds
-// ui/Panel.template.json (a Template) or a file ui/Panel.<ext> (a TextAsset with its bytes). Other modules add
-// loaders for their asset types (tried first). Loaded resources are cached and owned here until unloadAll().
+// ui/Panel.template.json (a Template) or a file ui/Panel.<ext> (a TextAsset with its bytes). Other modules
+// add loaders for their asset types (tried first). Loaded resources are cached and owned here until
+// unloadAll().
 class Resources {
 public:
     // Returns the resource for the path, or null when this loader does not handle it. `base` is the absolute
     // path without extension; `want` the requested type or null for any.
-    using Loader =
-        std::function<std::unique_ptr<Object>(const std::filesystem::path& base, const TypeInfo* want,
-                                              std::string& error)>;
+    using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& base,
+                                                         const TypeInfo* want, std::string& error)>;
 
     explicit Resources(std::filesystem::path root);
     ~Resources();

@@ -18,9 +18,9 @@ class Time;
 struct RoutineWait {
     enum class Kind { None, Frames, ScaledSeconds, RealSeconds, EndOfFrame, Until };
     Kind kind = Kind::None;
-    int frame = 0;           // frame count when the wait began
-    int frames = 1;          // Frames: how many frames to skip
-    double until = 0.0;      // ScaledSeconds / RealSeconds: clock value that ends the wait
+    int frame = 0;                    // frame count when the wait began
+    int frames = 1;                   // Frames: how many frames to skip
+    double until = 0.0;               // ScaledSeconds / RealSeconds: clock value that ends the wait
     std::function<bool()> predicate;  // Until: true ends the wait
 };
 
@@ -53,14 +53,26 @@ struct WaitUntil {
     std::function<bool()> predicate;
 };
 
-inline WaitFrames nextFrame() { return {1}; }
-inline WaitFrames frames(int count) { return {count < 1 ? 1 : count}; }
+inline WaitFrames nextFrame() {
+    return {1};
+}
+inline WaitFrames frames(int count) {
+    return {count < 1 ? 1 : count};
+}
 // Scaled time: with a time scale of 0 it never ends.
-inline WaitSeconds seconds(double s) { return {s}; }
-inline WaitRealSeconds realSeconds(double s) { return {s}; }
+inline WaitSeconds seconds(double s) {
+    return {s};
+}
+inline WaitRealSeconds realSeconds(double s) {
+    return {s};
+}
 // Resumes after this frame's rendering.
-inline WaitEndOfFrame endOfFrame() { return {}; }
-inline WaitUntil until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitEndOfFrame endOfFrame() {
+    return {};
+}
+inline WaitUntil until(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 // Anything with `bool isDone() const` can be awaited: web requests, background writes.
 template <class T>
@@ -90,7 +102,8 @@ public:
         RoutineState* state;
         Handle child;
         NestedAwaiter(RoutineState* s, Handle c) : state(s), child(c) {}
-        NestedAwaiter(NestedAwaiter&& other) noexcept : state(other.state), child(std::exchange(other.child, {})) {}
+        NestedAwaiter(NestedAwaiter&& other) noexcept
+            : state(other.state), child(std::exchange(other.child, {})) {}
         NestedAwaiter(const NestedAwaiter&) = delete;
         NestedAwaiter& operator=(const NestedAwaiter&) = delete;
         NestedAwaiter& operator=(NestedAwaiter&&) = delete;
@@ -128,8 +141,7 @@ public:
         // The awaited object lives in the coroutine frame across the suspension (a local, or a temporary of
         // the co_await expression), so watching it by address is safe.
         template <class T>
-            requires Awaitable<std::remove_cvref_t<T>>
-        WaitAwaiter await_transform(T&& object) {
+        requires Awaitable<std::remove_cvref_t<T>> WaitAwaiter await_transform(T&& object) {
             const auto* watched = &object;
             return untilDone([watched] { return static_cast<bool>(watched->isDone()); });
         }

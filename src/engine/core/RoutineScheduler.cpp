@@ -11,7 +11,9 @@ namespace fern {
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 
-RoutineScheduler::~RoutineScheduler() { stopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopAll();
+}
 
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
@@ -90,11 +92,16 @@ bool RoutineScheduler::ready(RoutineState& state) {
     const RoutineWait& w = state.wait;
     const int frame = time_.frameCount();
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::Frames: return frame - w.frame >= w.frames;
-        case RoutineWait::Kind::ScaledSeconds: return frame > w.frame && time_.exactTime() >= w.until;
-        case RoutineWait::Kind::RealSeconds: return frame > w.frame && time_.exactUnscaledTime() >= w.until;
-        case RoutineWait::Kind::EndOfFrame: return false;
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::Frames:
+            return frame - w.frame >= w.frames;
+        case RoutineWait::Kind::ScaledSeconds:
+            return frame > w.frame && time_.exactTime() >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return frame > w.frame && time_.exactUnscaledTime() >= w.until;
+        case RoutineWait::Kind::EndOfFrame:
+            return false;
         case RoutineWait::Kind::Until:
             if (frame <= w.frame) return false;
             try {

@@ -32,7 +32,8 @@ struct PendingComponent {
 
 class Build : public LoadContext {
 public:
-    Build(World& world, Resources& resources, const LayerTable& layers, const std::string& source, bool sceneLevel)
+    Build(World& world, Resources& resources, const LayerTable& layers, const std::string& source,
+          bool sceneLevel)
         : world_(world), resources_(resources), layers_(layers), source_(source), sceneLevel_(sceneLevel) {}
 
     std::vector<SceneObject*> roots;
@@ -48,8 +49,8 @@ public:
         std::string fallbackWhere =
             "object #" + std::to_string(index) + (parentPath.empty() ? "" : " under '" + parentPath + "'");
         if (!j.is_object()) fail(fallbackWhere, "an object must be a JSON object");
-        static const std::unordered_set<std::string> kKeys = {"name", "active", "layer", "tag", "components",
-                                                              "children"};
+        static const std::unordered_set<std::string> kKeys = {"name", "active",     "layer",
+                                                              "tag",  "components", "children"};
         std::string name = "GameObject";
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string()) fail(fallbackWhere, "\"name\" must be a string");
@@ -74,7 +75,8 @@ public:
         if (components) {
             for (const Json& c : *components) {
                 auto type = c.is_object() ? c.find("type") : c.end();
-                if (c.is_object() && type != c.end() && type->is_string() && type->get<std::string>() == "RectTransform")
+                if (c.is_object() && type != c.end() && type->is_string() &&
+                    type->get<std::string>() == "RectTransform")
                     ui = true;
             }
         }
@@ -108,10 +110,12 @@ public:
 
         if (components) {
             bool transformSeen = false;
-            for (size_t i = 0; i < components->size(); ++i) addComponent(object, (*components)[i], where, i, transformSeen);
+            for (size_t i = 0; i < components->size(); ++i)
+                addComponent(object, (*components)[i], where, i, transformSeen);
         }
         if (children) {
-            for (size_t i = 0; i < children->size(); ++i) buildObject((*children)[i], object->transform(), path, i, false);
+            for (size_t i = 0; i < children->size(); ++i)
+                buildObject((*children)[i], object->transform(), path, i, false);
         }
         return object;
     }
@@ -158,12 +162,14 @@ public:
             auto value = p.json->find(field->name);
             if (value == p.json->end()) continue;
             std::string error;
-            if (!field->read(*p.component, *value, *this, error)) fail(p.where + ": field '" + field->name + "'", error);
+            if (!field->read(*p.component, *value, *this, error))
+                fail(p.where + ": field '" + field->name + "'", error);
         }
     }
 
     void resolveReferences() {
-        for (const PendingComponent& p : pending) applyFields(p, true);
+        for (const PendingComponent& p : pending)
+            applyFields(p, true);
     }
 
     // ---- LoadContext ----
@@ -244,14 +250,19 @@ private:
 
 SceneBuilder::SceneBuilder(World& world, Resources& resources, const LayerTable& layers, std::string source,
                            bool sceneLevel)
-    : world_(world), resources_(resources), layers_(layers), source_(std::move(source)), sceneLevel_(sceneLevel) {}
+    : world_(world),
+      resources_(resources),
+      layers_(layers),
+      source_(std::move(source)),
+      sceneLevel_(sceneLevel) {}
 
 bool SceneBuilder::build(const nlohmann::json& objects, Transform* parent, std::vector<SceneObject*>& roots,
                          std::string& error) {
     Build b(world_, resources_, layers_, source_, sceneLevel_);
     try {
         if (!objects.is_array()) throw BuildFailure{source_ + ": \"objects\" must be an array"};
-        for (size_t i = 0; i < objects.size(); ++i) b.buildObject(objects[i], parent, "", i, true);
+        for (size_t i = 0; i < objects.size(); ++i)
+            b.buildObject(objects[i], parent, "", i, true);
         b.resolveReferences();
     } catch (const BuildFailure& failure) {
         error = failure.text;

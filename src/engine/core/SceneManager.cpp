@@ -29,7 +29,9 @@ SceneManager::SceneManager(World& world, Resources& resources, const LayerTable&
                            std::filesystem::path scenesDir)
     : world_(world), resources_(resources), layers_(layers), scenesDir_(std::move(scenesDir)) {}
 
-void SceneManager::loadScene(std::string name) { pending_ = std::move(name); }
+void SceneManager::loadScene(std::string name) {
+    pending_ = std::move(name);
+}
 
 void SceneManager::processPending() {
     if (!pending_) return;
@@ -67,14 +69,16 @@ bool SceneManager::loadSceneImmediate(const std::string& name, std::string* erro
     std::vector<Ref<SceneObject>> old;
     for (Transform* t : world_.roots()) {
         SceneObject* o = t->sceneObject();
-        if (!o->isPersistent() && std::find(roots.begin(), roots.end(), o) == roots.end()) old.emplace_back(o);
+        if (!o->isPersistent() && std::find(roots.begin(), roots.end(), o) == roots.end())
+            old.emplace_back(o);
     }
     for (auto& ref : old)
         if (SceneObject* o = ref.get()) world_.destroyImmediate(o);
     world_.releaseLifecycle();
     active_ = name;
     auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) listener(name);
+    for (auto& [id, listener] : listeners)
+        listener(name);
     return true;
 }
 

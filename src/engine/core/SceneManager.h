@@ -20,7 +20,8 @@ class World;
 // (awake and onEnable; start before their first update).
 class SceneManager {
 public:
-    SceneManager(World& world, Resources& resources, const LayerTable& layers, std::filesystem::path scenesDir);
+    SceneManager(World& world, Resources& resources, const LayerTable& layers,
+                 std::filesystem::path scenesDir);
 
     void loadScene(std::string name);
     // Loads now (outside a frame, e.g. at boot); false with the reason (also logged).

@@ -25,7 +25,8 @@ SceneObject::SceneObject(World& world, std::string name, bool ui) : Object(std::
 }
 
 SceneObject::~SceneObject() {
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 SceneObject* SceneObject::create(std::string name, bool ui) {
@@ -59,8 +60,8 @@ void SceneObject::setActive(bool active) {
 
 Component* SceneObject::attach(std::unique_ptr<Component> component, uint8_t phases) {
     if (isDestroyed()) {
-        Log::error("cannot add a " + std::string(component->type().name) + " to the destroyed object '" + name() +
-                   "'");
+        Log::error("cannot add a " + std::string(component->type().name) + " to the destroyed object '" +
+                   name() + "'");
         return nullptr;
     }
     Component* raw = component.get();
@@ -74,7 +75,8 @@ Component* SceneObject::attach(std::unique_ptr<Component> component, uint8_t pha
 Component* SceneObject::addComponent(std::string_view typeName) {
     const ComponentType* type = ComponentRegistry::instance().findType(typeName);
     if (!type) {
-        Log::error("cannot add a component of unknown type '" + std::string(typeName) + "' to '" + name() + "'");
+        Log::error("cannot add a component of unknown type '" + std::string(typeName) + "' to '" + name() +
+                   "'");
         return nullptr;
     }
     return addComponent(*type);
@@ -108,7 +110,8 @@ RectTransform* SceneObject::makeRectTransform() {
         if (s == old) s = rt.get();
     rt->children_ = std::move(old->children_);
     old->children_.clear();
-    for (Transform* child : rt->children_) child->parent_ = rt.get();
+    for (Transform* child : rt->children_)
+        child->parent_ = rt.get();
     RectTransform* raw = rt.get();
     transform_ = raw;
     releaseObject(*old);
@@ -150,12 +153,15 @@ Component* SceneObject::getComponentInChildren(const TypeInfo& type, bool includ
     return nullptr;
 }
 
-std::vector<Component*> SceneObject::getComponentsInChildren(const TypeInfo& type, bool includeInactive) const {
+std::vector<Component*> SceneObject::getComponentsInChildren(const TypeInfo& type,
+                                                             bool includeInactive) const {
     std::vector<Component*> out;
     auto walk = [&](auto& self, const SceneObject* o) -> void {
         if (!includeInactive && !o->activeInHierarchy_) return;
-        for (Component* c : o->getComponents(type)) out.push_back(c);
-        for (int i = 0; i < o->transform_->childCount(); ++i) self(self, o->transform_->child(i)->sceneObject());
+        for (Component* c : o->getComponents(type))
+            out.push_back(c);
+        for (int i = 0; i < o->transform_->childCount(); ++i)
+            self(self, o->transform_->child(i)->sceneObject());
     };
     walk(walk, this);
     return out;

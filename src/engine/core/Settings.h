@@ -18,7 +18,8 @@ public:
     template <class Map>
     static Settings fromMap(const Map& map) {
         Settings s;
-        for (const auto& [k, v] : map) s.set(k, v);
+        for (const auto& [k, v] : map)
+            s.set(k, v);
         return s;
     }
 

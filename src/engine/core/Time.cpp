@@ -22,7 +22,8 @@ void Time::setTimeScale(float scale) {
 }
 
 void Time::setFixedDeltaTime(float seconds) {
-    if (std::isfinite(seconds) && seconds > 0.0f) fixedDelta_ = std::max(static_cast<double>(seconds), 0.0001);
+    if (std::isfinite(seconds) && seconds > 0.0f)
+        fixedDelta_ = std::max(static_cast<double>(seconds), 0.0001);
 }
 
 void Time::setMaximumDeltaTime(float seconds) {

@@ -10,7 +10,9 @@
 namespace fern {
 
 namespace {
-float divideScale(float world, float parent) { return parent == 0.0f ? world : world / parent; }
+float divideScale(float world, float parent) {
+    return parent == 0.0f ? world : world / parent;
+}
 }  // namespace
 
 Transform::Transform() = default;
@@ -33,16 +35,22 @@ void Transform::setLocalScale(Vector3 s) {
     invalidateWorld();
 }
 
-void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void Transform::setPosition(Vector3 p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
 Quaternion Transform::rotation() const {
     updateWorld();
     return worldRotation_;
 }
 
-void Transform::setRotation(Quaternion q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
+void Transform::setRotation(Quaternion q) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
     updateWorld();
@@ -64,13 +72,15 @@ void Transform::invalidateWorld() {
     if (worldDirty_) return;
     worldDirty_ = true;
     inverseDirty_ = true;
-    for (Transform* child : children_) child->invalidateWorld();
+    for (Transform* child : children_)
+        child->invalidateWorld();
 }
 
 void Transform::markSubtreeDirty() {
     worldDirty_ = true;
     inverseDirty_ = true;
-    for (Transform* child : children_) child->markSubtreeDirty();
+    for (Transform* child : children_)
+        child->markSubtreeDirty();
 }
 
 void Transform::updateWorld() const {
@@ -133,8 +143,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     SceneObject* owner = sceneObject();
     if (!owner || parent == parent_ || parent == this) return;
     if (parent && parent->isChildOf(this)) {
-        Log::error("cannot put '" + owner->name() + "' under its own descendant '" + parent->sceneObject()->name() +
-                   "'");
+        Log::error("cannot put '" + owner->name() + "' under its own descendant '" +
+                   parent->sceneObject()->name() + "'");
         return;
     }
     if (parent && (!parent->sceneObject() || &parent->sceneObject()->world() != &owner->world())) {
@@ -170,7 +180,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
@@ -200,7 +211,9 @@ void Transform::setSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(static_cast<int>(siblings().size())); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(static_cast<int>(siblings().size()));
+}
 
 Transform* Transform::find(std::string_view path) const {
     const Transform* t = this;

@@ -34,21 +34,25 @@ inline void guarded(Component* c, const char* what, F&& f) {
 std::vector<Ref<Component>> componentRefs(const SceneObject* o) {
     std::vector<Ref<Component>> refs;
     refs.reserve(o->componentCount());
-    for (size_t i = 0; i < o->componentCount(); ++i) refs.emplace_back(o->componentAt(i));
+    for (size_t i = 0; i < o->componentCount(); ++i)
+        refs.emplace_back(o->componentAt(i));
     return refs;
 }
 
 void collectTree(SceneObject* o, std::vector<SceneObject*>& out) {
     out.push_back(o);
     Transform* t = o->transform();
-    for (int i = 0; i < t->childCount(); ++i) collectTree(t->child(i)->sceneObject(), out);
+    for (int i = 0; i < t->childCount(); ++i)
+        collectTree(t->child(i)->sceneObject(), out);
 }
 
 }  // namespace
 
 World::World(Time& time) : time_(time), routines_(time) {}
 
-World::~World() { destroyAll(); }
+World::~World() {
+    destroyAll();
+}
 
 SceneObject* World::createObject(std::string name, bool ui) {
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name), ui));
@@ -77,7 +81,8 @@ void World::hierarchyChanged(SceneObject* object) {
         if (now == o->activeInHierarchy_) return;
         o->activeInHierarchy_ = now;
         changed.emplace_back(o);
-        for (Transform* child : o->transform_->children_) self(self, child->owner_);
+        for (Transform* child : o->transform_->children_)
+            self(self, child->owner_);
     };
     update(update, object);
     if (hold_ > 0) {
@@ -191,9 +196,11 @@ template <class F>
 void World::forEachLive(F&& f) {
     std::vector<Ref<Component>> all;
     std::vector<SceneObject*> tree;
-    for (Transform* root : roots_) collectTree(root->owner_, tree);
+    for (Transform* root : roots_)
+        collectTree(root->owner_, tree);
     for (SceneObject* o : tree)
-        for (auto& c : componentRefs(o)) all.push_back(std::move(c));
+        for (auto& c : componentRefs(o))
+            all.push_back(std::move(c));
     for (auto& ref : all) {
         Component* c = ref.get();
         if (c && !c->isTransform_ && c->awoken_ && !c->isDestroyed()) f(c);
@@ -201,11 +208,14 @@ void World::forEachLive(F&& f) {
 }
 
 void World::broadcastPause(bool paused) {
-    forEachLive([paused](Component* c) { guarded(c, "onApplicationPause", [&] { c->onApplicationPause(paused); }); });
+    forEachLive(
+        [paused](Component* c) { guarded(c, "onApplicationPause", [&] { c->onApplicationPause(paused); }); });
 }
 
 void World::broadcastFocus(bool focused) {
-    forEachLive([focused](Component* c) { guarded(c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); }); });
+    forEachLive([focused](Component* c) {
+        guarded(c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
+    });
 }
 
 void World::broadcastQuit() {
@@ -228,7 +238,8 @@ void World::destroy(Object* object, float delaySeconds) {
     }
     if (auto* c = objectCast<Component>(object)) {
         if (c->isTransform_) {
-            Log::error("cannot destroy the Transform of '" + c->owner_->name() + "'; destroy the object instead");
+            Log::error("cannot destroy the Transform of '" + c->owner_->name() +
+                       "'; destroy the object instead");
             return;
         }
         if (!c->owner_ || c->owner_->world_ != this) return;
@@ -250,7 +261,8 @@ void World::destroyImmediate(Object* object) {
     }
     if (auto* c = objectCast<Component>(object)) {
         if (c->isTransform_) {
-            Log::error("cannot destroy the Transform of '" + c->owner_->name() + "'; destroy the object instead");
+            Log::error("cannot destroy the Transform of '" + c->owner_->name() +
+                       "'; destroy the object instead");
             return;
         }
         if (c->owner_ && c->owner_->world_ == this) tearDown(c);
@@ -267,7 +279,8 @@ void World::markTree(SceneObject* object) {
         removeFromPhases(c.get());
         if (c->routineCount_ > 0) routines_.stopAllOf(c.get());
     }
-    for (Transform* child : object->transform_->children_) markTree(child->owner_);
+    for (Transform* child : object->transform_->children_)
+        markTree(child->owner_);
 }
 
 void World::processDestroys() {
@@ -279,7 +292,8 @@ void World::processDestroys() {
             due.push_back(entry.second);
             return true;
         });
-        for (auto& ref : due) destroy(ref.get());
+        for (auto& ref : due)
+            destroy(ref.get());
     }
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> queue = std::move(destroyQueue_);
@@ -357,7 +371,8 @@ void World::tearDown(SceneObject* root) {
         }
         notified.insert(notified.end(), fresh.begin(), fresh.end());
     }
-    for (auto it = notified.rbegin(); it != notified.rend(); ++it) deleteObject(*it);
+    for (auto it = notified.rbegin(); it != notified.rend(); ++it)
+        deleteObject(*it);
 }
 
 void World::deleteObject(SceneObject* object) {
@@ -373,7 +388,8 @@ void World::deleteObject(SceneObject* object) {
         }
     }
     t->detach();
-    for (auto it = object->components_.rbegin(); it != object->components_.rend(); ++it) releaseObject(**it);
+    for (auto it = object->components_.rbegin(); it != object->components_.rend(); ++it)
+        releaseObject(**it);
     releaseObject(*object);
     size_t index = object->worldIndex_;
     std::unique_ptr<SceneObject> dead = std::move(objects_[index]);
@@ -387,7 +403,8 @@ void World::deleteObject(SceneObject* object) {
 void World::destroyAll() {
     for (int round = 0; round < 8 && !objects_.empty(); ++round) {
         std::vector<Ref<SceneObject>> roots;
-        for (Transform* t : roots_) roots.emplace_back(t->owner_);
+        for (Transform* t : roots_)
+            roots.emplace_back(t->owner_);
         for (auto& ref : roots)
             if (SceneObject* o = ref.get()) tearDown(o);
     }
@@ -395,7 +412,8 @@ void World::destroyAll() {
     while (!objects_.empty()) {
         SceneObject* o = objects_.back().get();
         o->tearingDown_ = true;
-        for (auto& c : o->components_) c->tearingDown_ = true;
+        for (auto& c : o->components_)
+            c->tearingDown_ = true;
         deleteObject(o);
     }
     routines_.stopAll();
@@ -434,7 +452,8 @@ SceneObject* World::find(std::string_view path) const {
 std::vector<Component*> World::findComponents(const TypeInfo& type, bool includeInactive) const {
     std::vector<Component*> out;
     std::vector<SceneObject*> tree;
-    for (Transform* root : roots_) collectTree(root->owner_, tree);
+    for (Transform* root : roots_)
+        collectTree(root->owner_, tree);
     for (SceneObject* o : tree) {
         if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy_)) continue;
         for (auto& c : o->components_)

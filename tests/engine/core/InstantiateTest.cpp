@@ -27,9 +27,9 @@ protected:
         gadget->count = 7;
         gadget->label = "copy me";
         gadget->numbers = {4, 5};
-        gadget->target = child;               // inside: remapped
+        gadget->target = child;                 // inside: remapped
         gadget->anchor = outside->transform();  // outside: kept
-        gadget->buddy = gadget;                // itself: the clone's own
+        gadget->buddy = gadget;                 // itself: the clone's own
         gadget->list = {original, outside, child};
         childGadget = child->addComponent<Gadget>();
         childGadget->target = original;

@@ -26,8 +26,8 @@ public:
 };
 
 static_assert(phaseMaskOf<Quiet>() == 0);
-static_assert(phaseMaskOf<Recorder>() ==
-              (phaseBit(Phase::FixedUpdate) | phaseBit(Phase::Update) | phaseBit(Phase::LateUpdate) | kStartBit));
+static_assert(phaseMaskOf<Recorder>() == (phaseBit(Phase::FixedUpdate) | phaseBit(Phase::Update) |
+                                          phaseBit(Phase::LateUpdate) | kStartBit));
 static_assert(phaseMaskOf<Inherits>() == phaseMaskOf<Recorder>());
 
 class LifecycleTest : public EngineTest {};
@@ -48,7 +48,8 @@ TEST_F(LifecycleTest, FixedStepsFollowTheScaledTimeAndAreCapped) {
     SceneObject::create("A")->addComponent<Recorder>("a");
     auto fixedSteps = [&] {
         int n = 0;
-        for (const auto& line : journal) n += line == "a.fixedUpdate";
+        for (const auto& line : journal)
+            n += line == "a.fixedUpdate";
         journal.clear();
         return n;
     };
@@ -89,7 +90,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateWakesAtOnceAndStartsNextFrame) {
     EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("a.update", "b.awake", "b.onEnable", "a.lateUpdate"));
     journal.clear();
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"));
+    EXPECT_THAT(without({"fixedUpdate"}),
+                ElementsAre("b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"));
 }
 
 TEST_F(LifecycleTest, ComponentDestroyedDuringUpdateIsNotUpdatedAgainAndTornDownAtFrameEnd) {
@@ -108,7 +110,8 @@ TEST_F(LifecycleTest, ComponentDestroyedDuringUpdateIsNotUpdatedAgainAndTornDown
         EXPECT_NE(weakOther.get(), nullptr);  // still there until the frame ends
     };
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("a.update", "a.lateUpdate", "b.onDisable", "b.onDestroy"));
+    EXPECT_THAT(without({"fixedUpdate"}),
+                ElementsAre("a.update", "a.lateUpdate", "b.onDisable", "b.onDestroy"));
     EXPECT_EQ(weakB.get(), nullptr);
     EXPECT_EQ(weakOther.get(), nullptr);
     EXPECT_EQ(SceneObject::find("B"), nullptr);
@@ -119,7 +122,8 @@ TEST_F(LifecycleTest, DestroyDuringStartSkipsUpdates) {
     Recorder* a = o->addComponent<Recorder>("a");
     a->onStart = [&](Recorder& self) { engine->world().destroy(&self); };
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("a.awake", "a.onEnable", "a.start", "a.onDisable", "a.onDestroy"));
+    EXPECT_THAT(without({"fixedUpdate"}),
+                ElementsAre("a.awake", "a.onEnable", "a.start", "a.onDisable", "a.onDestroy"));
     EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
     EXPECT_EQ(o->componentCount(), 1u);  // the transform stays
 }
@@ -144,8 +148,8 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeParentFirst) {
 
     parent->setActive(true);
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("p.onEnable", "c.onEnable", "p.update", "c.update", "p.lateUpdate",
-                                     "c.lateUpdate"));
+    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("p.onEnable", "c.onEnable", "p.update", "c.update",
+                                                      "p.lateUpdate", "c.lateUpdate"));
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenTheObjectFirstBecomesActive) {
@@ -185,8 +189,9 @@ TEST_F(LifecycleTest, ReEnablingSendsOnEnableAgainButNeverASecondStart) {
     engine->step(0.01);
     a->setEnabled(true);
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("a.onEnable", "a.start", "a.update", "a.lateUpdate", "a.onDisable",
-                                     "a.onEnable", "a.update", "a.lateUpdate"));
+    EXPECT_THAT(without({"fixedUpdate"}),
+                ElementsAre("a.onEnable", "a.start", "a.update", "a.lateUpdate", "a.onDisable", "a.onEnable",
+                            "a.update", "a.lateUpdate"));
 }
 
 TEST_F(LifecycleTest, DestroyingAParentTearsDownChildrenInTheDocumentedOrder) {
@@ -198,7 +203,8 @@ TEST_F(LifecycleTest, DestroyingAParentTearsDownChildrenInTheDocumentedOrder) {
     Ref<SceneObject> weakChild(child);
     journal.clear();
     engine->world().destroyImmediate(parent);
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("p.onDisable", "c.onDisable", "p.onDestroy", "c.onDestroy"));
+    EXPECT_THAT(without({"fixedUpdate"}),
+                ElementsAre("p.onDisable", "c.onDisable", "p.onDestroy", "c.onDestroy"));
     EXPECT_EQ(weakChild.get(), nullptr);
     EXPECT_EQ(engine->world().objectCount(), 0u);
     EXPECT_TRUE(engine->world().roots().empty());
@@ -255,7 +261,8 @@ TEST_F(LifecycleTest, ApplicationNoticesReachEveryAwakeComponent) {
     engine->sendApplicationFocus(false);
     engine->sendApplicationQuit();
     engine->sendApplicationQuit();
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("a.pause", "b.pause", "a.blur", "b.blur", "a.quit", "b.quit"));
+    EXPECT_THAT(without({"fixedUpdate"}),
+                ElementsAre("a.pause", "b.pause", "a.blur", "b.blur", "a.quit", "b.quit"));
 }
 
 TEST_F(LifecycleTest, AComponentThrowingIsLoggedAndTheFrameGoesOn) {
@@ -283,10 +290,12 @@ TEST_F(LifecycleTest, ComponentsAddedDuringAPhaseWaitAndRemovedOnesAreSkipped) {
         o->addComponent<Recorder>("d");
     };
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate", "onEnable", "awake", "onDisable", "onDestroy"}), ElementsAre("a.update", "a.lateUpdate"));
+    EXPECT_THAT(without({"fixedUpdate", "onEnable", "awake", "onDisable", "onDestroy"}),
+                ElementsAre("a.update", "a.lateUpdate"));
     journal.clear();
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate"}), ElementsAre("d.start", "a.update", "d.update", "a.lateUpdate", "d.lateUpdate"));
+    EXPECT_THAT(without({"fixedUpdate"}),
+                ElementsAre("d.start", "a.update", "d.update", "a.lateUpdate", "d.lateUpdate"));
 }
 
 TEST_F(LifecycleTest, DestroyingATransformIsRefused) {

@@ -9,8 +9,8 @@ namespace {
 
 constexpr float kEps = 1e-3f;
 
-#define EXPECT_VEC(actual, expected)                                                   \
-    EXPECT_TRUE(approxEqual((actual), (expected), kEps))                               \
+#define EXPECT_VEC(actual, expected)                     \
+    EXPECT_TRUE(approxEqual((actual), (expected), kEps)) \
         << #actual << " = (" << (actual).x << ", " << (actual).y << ")"
 
 class RectTransformTest : public EngineTest {

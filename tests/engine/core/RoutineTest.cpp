@@ -48,7 +48,8 @@ TEST_F(RoutineTest, FirstSegmentRunsAtOnceAndNextFrameWaitsOneFrame) {
     };
     RoutineHandle h = host->startRoutine(body());
     EXPECT_TRUE(h.running());
-    for (int i = 0; i < 4; ++i) frame();
+    for (int i = 0; i < 4; ++i)
+        frame();
     EXPECT_THAT(routineLines(), ElementsAre("begin@0", "one@1", "three@3"));
     EXPECT_FALSE(h.running());
 }
@@ -79,7 +80,8 @@ TEST_F(RoutineTest, ScaledSecondsFreezeWithTimeScaleZeroButRealSecondsGoOn) {
     host->startRoutine(scaled());
     host->startRoutine(real());
     engine->time().setTimeScale(0.0f);
-    for (int i = 0; i < 5; ++i) frame();  // 0.5 s of real time
+    for (int i = 0; i < 5; ++i)
+        frame();  // 0.5 s of real time
     EXPECT_THAT(routineLines(), ElementsAre("real@3"));
     engine->time().setTimeScale(1.0f);
     frame();
@@ -145,7 +147,8 @@ TEST_F(RoutineTest, NestedRoutinesContinueTheOuterOneWhenTheyReturn) {
         mark("outer.end");
     };
     RoutineHandle h = host->startRoutine(outer());
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i)
+        frame();
     EXPECT_THAT(routineLines(), ElementsAre("outer.begin@0", "a.in@0", "a.out@1", "outer.middle@1", "b.in@1",
                                             "b.out@2", "outer.end@2"));
     EXPECT_FALSE(h.running());

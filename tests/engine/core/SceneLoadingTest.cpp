@@ -128,50 +128,64 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"malformed", R"({"format": 1, "objects": [)", "Scenes/Bad.scene.json: not valid JSON"},
         BadScene{"no format", R"({"objects": []})", "Scenes/Bad.scene.json: missing \"format\""},
         BadScene{"future format", R"({"format": 2, "objects": []})", "unsupported format 2"},
-        BadScene{"unknown type", R"({"format": 1, "objects": [{"name": "Root", "components": [{"type": "Nope"}]}]})",
+        BadScene{"unknown type",
+                 R"({"format": 1, "objects": [{"name": "Root", "components": [{"type": "Nope"}]}]})",
                  "Scenes/Bad.scene.json: object 'Root': component 'Nope': unknown component type"},
         BadScene{"unknown field", R"({"format": 1, "objects": [{"name": "Root", "children": [
                     {"name": "Kid", "components": [{"type": "Test.Gadget", "m_nope": 1}]}]}]})",
-                 "Scenes/Bad.scene.json: object 'Root/Kid': component 'Test.Gadget': field 'm_nope': unknown field"},
-        BadScene{"wrong field type",
-                 R"({"format": 1, "objects": [{"name": "Root", "components": [{"type": "Test.Gadget", "speed": "fast"}]}]})",
-                 "object 'Root': component 'Test.Gadget': field 'speed': expected a number"},
-        BadScene{"whole number",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "count": 1.5}]}]})",
-                 "field 'count': expected a whole number"},
-        BadScene{"bad vector",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "axis": [1, 2]}]}]})",
-                 "field 'axis': expected [x, y, z]"},
-        BadScene{"bad list item",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "numbers": [1, "x"]}]}]})",
-                 "field 'numbers': item 1: expected a whole number"},
-        BadScene{"bad enum name",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "mode": "Warp"}]}]})",
-                 "field 'mode': unknown value 'Warp'"},
-        BadScene{"missing reference",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "target": {"ref": "Missing"}}]}]})",
-                 "object 'R': component 'Test.Gadget': field 'target': path 'Missing' finds no object 'Missing'"},
-        BadScene{"reference without component",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "buddy": {"ref": "../S"}}]},
+                 "Scenes/Bad.scene.json: object 'Root/Kid': component 'Test.Gadget': field 'm_nope': unknown "
+                 "field"},
+        BadScene{
+            "wrong field type",
+            R"({"format": 1, "objects": [{"name": "Root", "components": [{"type": "Test.Gadget", "speed": "fast"}]}]})",
+            "object 'Root': component 'Test.Gadget': field 'speed': expected a number"},
+        BadScene{
+            "whole number",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "count": 1.5}]}]})",
+            "field 'count': expected a whole number"},
+        BadScene{
+            "bad vector",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "axis": [1, 2]}]}]})",
+            "field 'axis': expected [x, y, z]"},
+        BadScene{
+            "bad list item",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "numbers": [1, "x"]}]}]})",
+            "field 'numbers': item 1: expected a whole number"},
+        BadScene{
+            "bad enum name",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "mode": "Warp"}]}]})",
+            "field 'mode': unknown value 'Warp'"},
+        BadScene{
+            "missing reference",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "target": {"ref": "Missing"}}]}]})",
+            "object 'R': component 'Test.Gadget': field 'target': path 'Missing' finds no object 'Missing'"},
+        BadScene{
+            "reference without component",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "buddy": {"ref": "../S"}}]},
                                               {"name": "S"}]})",
-                 "field 'buddy': 'S' has no Gadget component"},
-        BadScene{"reference above the scene",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "target": {"ref": "../.."}}]}]})",
-                 "leads above the scene"},
-        BadScene{"wrong reference shape",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "target": "R"}]}]})",
-                 "field 'target': expected {\"ref\": \"path\"} or null"},
-        BadScene{"missing resource",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "text": {"res": "nothing/here"}}]}]})",
-                 "field 'text': no resource 'nothing/here'"},
+            "field 'buddy': 'S' has no Gadget component"},
+        BadScene{
+            "reference above the scene",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "target": {"ref": "../.."}}]}]})",
+            "leads above the scene"},
+        BadScene{
+            "wrong reference shape",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "target": "R"}]}]})",
+            "field 'target': expected {\"ref\": \"path\"} or null"},
+        BadScene{
+            "missing resource",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Test.Gadget", "text": {"res": "nothing/here"}}]}]})",
+            "field 'text': no resource 'nothing/here'"},
         BadScene{"unknown layer", R"({"format": 1, "objects": [{"name": "R", "layer": "Nowhere"}]})",
                  "object 'R': unknown layer 'Nowhere'"},
         BadScene{"unknown object key", R"({"format": 1, "objects": [{"name": "R", "colour": 1}]})",
                  "object 'R': unknown key 'colour'"},
-        BadScene{"two transforms",
-                 R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Transform"}, {"type": "Transform"}]}]})",
-                 "component 'Transform': a second transform"},
-        BadScene{"object not an object", R"({"format": 1, "objects": [3]})", "object #0: an object must be a JSON object"}),
+        BadScene{
+            "two transforms",
+            R"({"format": 1, "objects": [{"name": "R", "components": [{"type": "Transform"}, {"type": "Transform"}]}]})",
+            "component 'Transform': a second transform"},
+        BadScene{"object not an object", R"({"format": 1, "objects": [3]})",
+                 "object #0: an object must be a JSON object"}),
     [](const ::testing::TestParamInfo<BadScene>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -190,7 +204,8 @@ TEST_F(SceneLoadingTest, MissingSceneAndBadNamesAreErrors) {
 
 TEST_F(SceneLoadingTest, LoadSceneSwapsAtFrameEndAndKeepsPersistentObjects) {
     writeScene("One", R"({"format": 1, "objects": [{"name": "First"}]})");
-    writeScene("Two", R"({"format": 1, "objects": [{"name": "Second", "components": [{"type": "Test.Gadget"}]}]})");
+    writeScene("Two",
+               R"({"format": 1, "objects": [{"name": "Second", "components": [{"type": "Test.Gadget"}]}]})");
     ASSERT_TRUE(engine->scenes().loadSceneImmediate("One"));
     SceneObject* keeper = SceneObject::create("Keeper");
     keeper->addComponent<Recorder>("keeper");
@@ -211,7 +226,8 @@ TEST_F(SceneLoadingTest, LoadSceneSwapsAtFrameEndAndKeepsPersistentObjects) {
         EXPECT_NE(SceneObject::find("First"), nullptr);
     };
     engine->step(0.01);
-    EXPECT_THAT(without({"fixedUpdate", "update", "lateUpdate"}), ElementsAre("doomed.onDisable", "doomed.onDestroy"));
+    EXPECT_THAT(without({"fixedUpdate", "update", "lateUpdate"}),
+                ElementsAre("doomed.onDisable", "doomed.onDestroy"));
     EXPECT_EQ(SceneObject::find("First"), nullptr);
     EXPECT_EQ(SceneObject::find("Doomed"), nullptr);
     EXPECT_EQ(SceneObject::find("Keeper/KeptChild"), keptChild);
@@ -228,7 +244,8 @@ TEST_F(SceneLoadingTest, ResourcesLoadTemplatesAndFilesOnceAndRejectBadPaths) {
     auto* text = engine->resources().load<TextAsset>("config/values");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->bytes(), "hello");
-    EXPECT_EQ(engine->resources().load("config/values.txt", nullptr), engine->resources().load("config/values.txt"));
+    EXPECT_EQ(engine->resources().load("config/values.txt", nullptr),
+              engine->resources().load("config/values.txt"));
     Template* button = engine->resources().loadTemplate("ui/Button");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(engine->resources().load("ui/Button"), button);
@@ -286,7 +303,8 @@ TEST_F(SceneLoadingTest, RegistryCreatesAndFindsTypesByName) {
     EXPECT_EQ(type->findField("nope"), nullptr);
     EXPECT_EQ(ComponentRegistry::instance().findType("Camera"), nullptr);
     ASSERT_NE(ComponentRegistry::instance().findType("RectTransform"), nullptr);
-    EXPECT_NE(ComponentRegistry::instance().findType("RectTransform")->findField("anchoredPosition"), nullptr);
+    EXPECT_NE(ComponentRegistry::instance().findType("RectTransform")->findField("anchoredPosition"),
+              nullptr);
 
     SceneObject* o = SceneObject::create("O");
     Component* c = o->addComponent("Test.Gadget");

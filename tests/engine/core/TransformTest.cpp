@@ -9,11 +9,11 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-#define EXPECT_VEC3(actual, ex, ey, ez)                                                                   \
-    do {                                                                                                  \
-        Vector3 v_ = (actual);                                                                            \
-        EXPECT_TRUE(approxEqual(v_, Vector3(ex, ey, ez), kEps))                                           \
-            << #actual << " = (" << v_.x << ", " << v_.y << ", " << v_.z << ")";                          \
+#define EXPECT_VEC3(actual, ex, ey, ez)                                          \
+    do {                                                                         \
+        Vector3 v_ = (actual);                                                   \
+        EXPECT_TRUE(approxEqual(v_, Vector3(ex, ey, ez), kEps))                  \
+            << #actual << " = (" << v_.x << ", " << v_.y << ", " << v_.z << ")"; \
     } while (0)
 
 class TransformTest : public EngineTest {
@@ -58,10 +58,10 @@ TEST_F(TransformTest, WorldSettersRoundTripThroughTheParent) {
     EXPECT_LT(angle(child->rotation(), Quaternion::euler(0, 180, 0)), 0.01f);
     Vector3 p{0.3f, -2.0f, 5.0f};
     EXPECT_TRUE(approxEqual(child->inverseTransformPoint(child->transformPoint(p)), p, kEps));
-    EXPECT_TRUE(approxEqual(child->localToWorldMatrix() * Vector4(p.x, p.y, p.z, 1),
-                            Vector4(child->transformPoint(p).x, child->transformPoint(p).y,
-                                    child->transformPoint(p).z, 1),
-                            kEps));
+    EXPECT_TRUE(approxEqual(
+        child->localToWorldMatrix() * Vector4(p.x, p.y, p.z, 1),
+        Vector4(child->transformPoint(p).x, child->transformPoint(p).y, child->transformPoint(p).z, 1),
+        kEps));
 }
 
 TEST_F(TransformTest, SetParentKeepsOrKeepsNotTheWorldPose) {

@@ -1,0 +1,34 @@
+#include "app/ScriptRunner.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/AppSetup.h"
+#include "app/ScriptSession.h"
+#include "engine/core/Engine.h"
+#include "engine/lua/EngineBindings.h"
+#include "engine/lua/LuaError.h"
+
+namespace fern::app {
+
+int runScript(const CommandLine& options, const std::filesystem::path& appDir, Settings settings) {
+    // Standard output belongs to the script's prints; the log keeps its warnings and errors on standard error
+    // and gives everything to fernhost.logs().
+    Log::setStderrLevel(LogLevel::Warning);
+    Engine engine(appDir, std::move(settings));
+    AppServices services(engine);
+
+    std::filesystem::path file = std::filesystem::absolute(*options.execFile);
+    try {
+        ScriptSession session(engine, file, options.execArgs);
+        session.run();
+    } catch (const lua::LuaError& e) {
+        std::fprintf(stderr, "fernhost: %s\n%s\n", e.message().c_str(), e.traceback().c_str());
+        engine.sendApplicationQuit();
+        return 1;
+    }
+    engine.sendApplicationQuit();
+    return 0;
+}
+
+}  // namespace fern::app

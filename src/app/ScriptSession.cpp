@@ -1,0 +1,62 @@
+#include "app/ScriptSession.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/lua/EngineBindings.h"
+#include "engine/lua/LuaLooper.h"
+
+namespace fern::app {
+
+ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::vector<std::string> args)
+    : engine_(engine), file_(std::move(file)), args_(std::move(args)) {
+    logSubscription_ = Log::subscribe([this](const LogEntry& entry) { logs_.push_back(entry); });
+
+    // The script's own folder first, so it can require its neighbours; then the application's scripts, which
+    // hold the runtime's start-up files.
+    lua_.loader().addSearchFolder(file_.parent_path());
+    lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
+    lua::registerEngineBindings(lua_.get());
+    bindScriptApi();
+    lua_.start();
+
+    SceneObject* driver = SceneObject::create("LuaLooper");
+    engine_.scenes().dontDestroyOnLoad(driver);
+    driver->addComponent<lua::LuaLooper>()->setState(lua_);
+}
+
+ScriptSession::~ScriptSession() {
+    lua_.close();
+    Log::unsubscribe(logSubscription_);
+}
+
+void ScriptSession::run() { lua_.doFile(file_.string()); }
+
+void ScriptSession::step(double dt, int frames) {
+    if (engine_.inFrame()) throw std::runtime_error("fernhost.step cannot run inside a frame");
+    if (!(dt >= 0.0) || !std::isfinite(dt)) throw std::runtime_error("fernhost.step needs a time of 0 or more");
+    for (int i = 0; i < frames; ++i) engine_.step(dt);
+}
+
+void ScriptSession::loadScene(const std::string& name) {
+    if (engine_.inFrame()) throw std::runtime_error("fernhost.loadScene cannot run inside a frame");
+    std::string error;
+    if (!engine_.scenes().loadSceneImmediate(name, &error))
+        throw std::runtime_error("cannot load scene '" + name + "': " + error);
+}
+
+void ScriptSession::pointer(const std::string& phase, float, float, int) {
+    if (phase != "down" && phase != "move" && phase != "up")
+        throw std::runtime_error("pointer phase must be \"down\", \"move\" or \"up\", not \"" + phase + "\"");
+    // Pointer events go to the UI event system, which this build does not have yet.
+    throw std::runtime_error("fernhost.pointer needs the UI event system, which this build does not include");
+}
+
+std::vector<LogEntry> ScriptSession::takeLogs() { return std::exchange(logs_, {}); }
+
+void ScriptSession::setScreen(int width, int height) {
+    if (width < 1 || height < 1) throw std::runtime_error("fernhost.screen needs a width and height of 1 or more");
+    engine_.screen().setResolution(width, height);
+}
+
+}  // namespace fern::app

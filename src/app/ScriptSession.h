@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/lua/LuaState.h"
+
+namespace fern::app {
+
+// The script state of fernhost --exec: every engine binding, the runtime's start-up scripts, a per-frame
+// driver on a persistent object, the log captured for the script, and the `fernhost` table (ScriptSession_lua).
+class ScriptSession {
+public:
+    ScriptSession(Engine& engine, std::filesystem::path file, std::vector<std::string> args);
+    ~ScriptSession();
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+
+    // Runs the file; throws lua::LuaError when it raises.
+    void run();
+
+    // What the `fernhost` table does.
+    void step(double dt, int frames);
+    void loadScene(const std::string& name);
+    void pointer(const std::string& phase, float x, float y, int id);
+    std::vector<LogEntry> takeLogs();
+    void setScreen(int width, int height);
+
+private:
+    void bindScriptApi();
+
+    Engine& engine_;
+    std::filesystem::path file_;
+    std::vector<std::string> args_;
+    lua::LuaState lua_;
+    std::vector<LogEntry> logs_;
+    int logSubscription_ = 0;
+};
+
+}  // namespace fern::app
