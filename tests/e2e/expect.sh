@@ -3,7 +3,7 @@
 #   expect.sh RC PATTERN APPDIR -- COMMAND...
 # APPDIR (or "-") is copied to a fresh temporary folder first, so runs never write into the source tree; the
 # word @APP@ in COMMAND stands for the copy. PATTERN ("-" for none) is an extended regular expression that the
-# combined standard output and error must match.
+# combined standard output and error must match (across lines).
 set -u
 want_rc="$1"; pattern="$2"; app="$3"; shift 3
 [ "$1" = "--" ] && shift
@@ -24,7 +24,7 @@ if [ "$rc" != "$want_rc" ]; then
     echo "expect.sh: exit code $rc, wanted $want_rc: ${args[*]}" >&2
     exit 1
 fi
-if [ "$pattern" != "-" ] && ! grep -Eq -- "$pattern" <<<"$output"; then
+if [ "$pattern" != "-" ] && ! grep -Ezq -- "$pattern" <<<"$output"; then
     printf '%s\n' "$output"
     echo "expect.sh: output does not match /$pattern/" >&2
     exit 1
