@@ -60,7 +60,7 @@ function(fern_test name)
     target_compile_definitions(${target} PRIVATE FERN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         FERN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 ENVIRONMENT "FERN_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp")
+        PROPERTIES TIMEOUT 300 LABELS ${name} ENVIRONMENT "FERN_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp")
 endfunction()
 
 # fern_bench(<name> SOURCES files... DEPS targets...): a Google Benchmark program. CTest runs it once with a

@@ -18,8 +18,8 @@ LuaFunctionRef::LuaFunctionRef(lua_State* L, int index) {
     if (!lua_isfunction(L, index)) return;
     StateData& data = StateData::of(L);
     auto handle = std::make_shared<Handle>();
-    handle->L = data.main();
-    handle->handler = data.handlerRef();
+    handle->main = data.main();
+    handle->L = data.callThread();
     handle->token = data.token();
     lua_pushvalue(L, index);
     handle->ref = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -45,15 +45,14 @@ lua_State* LuaFunctionRef::begin() const {
     }
     lua_State* L = handle_->L;
     if (!lua_checkstack(L, 24)) throw LuaError("Lua stack overflow", {});
-    lua_rawgeti(L, LUA_REGISTRYINDEX, handle_->handler);
     lua_rawgeti(L, LUA_REGISTRYINDEX, handle_->ref);
     return L;
 }
 
-void LuaFunctionRef::run(lua_State* L, int base, int nargs, int nresults) const {
-    if (lua_pcall(L, nargs, nresults, base) != 0) {
+void LuaFunctionRef::run(lua_State* L, int function, int nargs, int nresults) const {
+    if (lua_pcall(L, nargs, nresults, StateData::kCallHandlerIndex) != 0) {
         std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
-        lua_settop(L, base - 1);
+        lua_settop(L, function - 1);
         throw LuaError::fromHandlerText(text);
     }
 }

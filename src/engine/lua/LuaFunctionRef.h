@@ -29,30 +29,30 @@ public:
 
     // Pushes the function, or nil when the reference is not alive.
     void push(lua_State* L) const;
-    lua_State* state() const { return isAlive() ? handle_->L : nullptr; }
+    lua_State* state() const { return isAlive() ? handle_->main : nullptr; }
     bool operator==(const LuaFunctionRef& other) const { return handle_ == other.handle_; }
 
     template <class R = void, class... A>
     R call(A&&... args) const {
         static_assert(sizeof...(A) <= 9, "up to nine arguments");
-        lua_State* L = begin();  // handler and function pushed
-        int base = lua_gettop(L) - 1;
+        lua_State* L = begin();  // the function, pushed on the call thread above its message handler
+        int function = lua_gettop(L);
         int nargs = (0 + ... + pushResult(L, std::forward<A>(args)));
         constexpr int nresults = resultCount<R>();
-        run(L, base, nargs, nresults);
+        run(L, function, nargs, nresults);
         if constexpr (std::is_void_v<R>) {
-            lua_settop(L, base - 1);
+            lua_settop(L, function - 1);
         } else {
-            TopGuard guard{L, base - 1};
-            return read<R>(L, base + 1);
+            TopGuard guard{L, function - 1};
+            return read<R>(L, function);
         }
     }
 
 private:
     struct Handle {
-        lua_State* L = nullptr;
+        lua_State* main = nullptr;  // the state's main thread
+        lua_State* L = nullptr;     // the thread calls run on
         int ref = LUA_NOREF;
-        int handler = LUA_NOREF;
         std::shared_ptr<AliveToken> token;
         ~Handle();
         void release();
@@ -91,7 +91,7 @@ private:
     }
 
     lua_State* begin() const;
-    void run(lua_State* L, int base, int nargs, int nresults) const;
+    void run(lua_State* L, int function, int nargs, int nresults) const;
     [[noreturn]] static void throwResultError(lua_State* L, int index, const char* expected);
 
     std::shared_ptr<Handle> handle_;

@@ -79,6 +79,10 @@ StateData& createStateData(lua_State* L) {
     lua_pushcclosure(L, &messageHandler, 1);
     data->handlerRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
 
+    data->callThread_ = lua_newthread(L);
+    data->callThreadRef_ = luaL_ref(L, LUA_REGISTRYINDEX);  // anchors the thread for the state's lifetime
+    lua_rawgeti(data->callThread_, LUA_REGISTRYINDEX, data->handlerRef_);
+
     lua_pushcfunction(L, &isNull);
     lua_setglobal(L, "IsNull");
 

@@ -78,6 +78,11 @@ public:
     lua_State* main() const { return main_; }
     const std::shared_ptr<AliveToken>& token() const { return token_; }
     int handlerRef() const { return handlerRef_; }
+    // The thread C++ calls into Lua on (LuaFunctionRef): the message handler sits for good at index
+    // kCallHandlerIndex of its stack, so a call pushes nothing but the function and its arguments. The main
+    // thread's stack belongs to whoever drives the state (which may set its top to 0 at any time).
+    lua_State* callThread() const { return callThread_; }
+    static constexpr int kCallHandlerIndex = 1;
 
     ClassInfo* find(const void* key) const;
     // The nearest bound class of an engine type, walking its base chain (Object is always bound).
@@ -98,6 +103,8 @@ private:
     lua_State* main_;
     std::shared_ptr<AliveToken> token_;
     int handlerRef_ = LUA_NOREF;
+    lua_State* callThread_ = nullptr;
+    int callThreadRef_ = LUA_NOREF;
     std::unordered_map<const void*, ClassInfo*> classes_;
     std::vector<std::unique_ptr<ClassInfo>> classStore_;
     std::vector<std::unique_ptr<OverloadSet>> sets_;
