@@ -5,45 +5,31 @@
 #include "engine/lua/Class.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/VectorCommon_lua.h"
 
 namespace fern::lua {
 
 void bindVector2(lua_State* L) {
     using V = Vector2;
-    Class<V>(L, "Vector2")
+    Class<V> c(L, "Vector2");
+    bindVectorCommon(c)
         .constructor([](std::optional<float> x, std::optional<float> y) {
             return V(x.value_or(0.0f), y.value_or(0.0f));
         })
         .field("x", &V::x)
         .field("y", &V::y)
-        .property("magnitude", &V::magnitude)
-        .property("sqrMagnitude", &V::sqrMagnitude)
-        .property("normalized", &V::normalized)
         .method("Set", [](V& v, float x, float y) { v = V(x, y); })
         .method("Normalize", [](V& v) { v = v.normalized(); })
         .method("Clone", [](const V& v) { return v; })
-        .staticProperty("zero", [] { return V::zero(); })
-        .staticProperty("one", [] { return V::one(); })
         .staticProperty("up", [] { return V::up(); })
         .staticProperty("down", [] { return V::down(); })
         .staticProperty("left", [] { return V::left(); })
         .staticProperty("right", [] { return V::right(); })
-        .staticMethod("Distance", [](V a, V b) { return distance(a, b); })
-        .staticMethod("Dot", [](V a, V b) { return dot(a, b); })
-        .staticMethod("Scale", [](V a, V b) { return scale(a, b); })
-        .staticMethod("Lerp", [](V a, V b, float t) { return lerp(a, b, t); })
         .staticMethod("LerpUnclamped", [](V a, V b, float t) { return lerpUnclamped(a, b, t); })
         .staticMethod("Min", [](V a, V b) { return min(a, b); })
         .staticMethod("Max", [](V a, V b) { return max(a, b); })
         .staticMethod("FromVector3", [](Vector3 v) { return V(v); })
         .method("ToVector3", [](const V& v) { return Vector3(v); })
-        .metaMethod("__add", [](V a, V b) { return a + b; })
-        .metaMethod("__sub", [](V a, V b) { return a - b; })
-        .metaMethod("__mul", [](V a, float s) { return a * s; })
-        .metaMethod("__mul", [](float s, V a) { return a * s; })
-        .metaMethod("__div", [](V a, float s) { return a / s; })
-        .metaMethod("__unm", [](V a) { return -a; })
-        .metaMethod("__eq", [](V a, V b) { return a == b; })
         .metaMethod("__tostring", [](V v) {
             char text[64];
             std::snprintf(text, sizeof text, "(%.2f, %.2f)", v.x, v.y);
