@@ -2,6 +2,7 @@
 
 #include "engine/android/JavaBridge.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/core/SceneObject.h"
 #include "engine/io/Prefs.h"
 
 namespace fern::app {
@@ -13,6 +14,15 @@ NetworkReachability reachabilityFromSetting(const std::string& value) {
     if (value == "cellular") return NetworkReachability::ViaCarrierDataNetwork;
     if (value != "wifi" && !value.empty()) Log::warning("unknown network setting '" + value + "', using wifi");
     return NetworkReachability::ViaLocalAreaNetwork;
+}
+
+void deliverJavaMessage(const std::string& object, const std::string& method, const std::string& argument) {
+    SceneObject* target = SceneObject::find(object);
+    if (!target) {
+        Log::warning("Java message " + method + " for a missing scene object '" + object + "'");
+    } else if (!target->sendMessage(method, argument)) {
+        Log::warning("Java message " + method + " not handled by scene object '" + object + "'");
+    }
 }
 
 }  // namespace
@@ -28,11 +38,13 @@ AppServices::AppServices(Engine& engine) {
     engine.application().setInternetReachability(reachabilityFromSetting(engine.settings().get("network", "wifi")));
 
     // Java answers arrive on Java's threads; they reach the scene on the main thread, once per frame.
+    JavaBridge::current().setMessageSink(deliverJavaMessage);
     javaMessagesHook_ = FrameHooks::add([] { JavaBridge::current().dispatchMessages(); });
 }
 
 AppServices::~AppServices() {
     FrameHooks::remove(javaMessagesHook_);
+    JavaBridge::current().setMessageSink(nullptr);
     Log::openFile({});
 }
 

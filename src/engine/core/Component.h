@@ -62,6 +62,10 @@ public:
     virtual void onApplicationFocus(bool /*focused*/) {}
     virtual void onApplicationQuit() {}
 
+    // A named message with one text argument, as the platform side sends them to a scene object by name
+    // (SceneObject::sendMessage). Return true when the component handles `method`.
+    virtual bool receiveMessage(std::string_view /*method*/, std::string_view /*argument*/) { return false; }
+
     // Only for components created outside addComponent / the registry (their phases default to none).
     void setPhases(uint8_t phases) { phases_ = phases; }
 

@@ -137,6 +137,17 @@ Component* SceneObject::getComponent(std::string_view typeName) const {
     return nullptr;
 }
 
+bool SceneObject::sendMessage(std::string_view method, std::string_view argument) {
+    if (!activeInHierarchy_ || isDestroyed()) return false;
+    bool handled = false;
+    // By index: a handler may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->tearingDown_ && !c->isDestroyed() && c->receiveMessage(method, argument)) handled = true;
+    }
+    return handled;
+}
+
 std::vector<Component*> SceneObject::getComponents(const TypeInfo& type) const {
     std::vector<Component*> out;
     for (const auto& c : components_)

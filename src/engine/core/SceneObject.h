@@ -64,6 +64,9 @@ public:
     Component* getComponent(const TypeInfo& type) const;
     // By registered type name; null for unknown names.
     Component* getComponent(std::string_view typeName) const;
+    // Offers the message to every live component of this object (disabled ones too, as the usual engine does);
+    // true when one handled it. An object inactive in the hierarchy takes no messages.
+    bool sendMessage(std::string_view method, std::string_view argument);
     std::vector<Component*> getComponents(const TypeInfo& type) const;
     // Depth-first, this object first. Inactive objects are skipped unless includeInactive.
     Component* getComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
