@@ -57,6 +57,7 @@ function(fern_test name)
     add_executable(${target} ${ARG_SOURCES})
     fern_code(${target})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE FERN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         FERN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

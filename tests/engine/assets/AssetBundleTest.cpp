@@ -52,17 +52,17 @@ TEST_F(AssetBundleTest, LoadsByExactNameAndType) {
     EXPECT_EQ(bundle->loadAsset("lua/main.lua", AssetType::Bytes), main);
     EXPECT_EQ(bundle->loadAsset("lua/main.lua"), main);
     EXPECT_EQ(bundle->loadAsset("ui/panel.template.json")->text(), "{\"format\": 1}");
-    EXPECT_TRUE(logs.errors.empty());
+    EXPECT_TRUE(logs.errors().empty());
 }
 
 TEST_F(AssetBundleTest, TypeMismatchAndUnknownNamesGiveNullAndALogLine) {
     EXPECT_EQ(bundle->loadAsset("lua/main.lua", AssetType::Texture), nullptr);
-    ASSERT_EQ(logs.errors.size(), 1u);
-    EXPECT_NE(logs.errors[0].find("'lua/main.lua' is a bytes, not a texture"), std::string::npos)
-        << logs.errors[0];
+    ASSERT_EQ(logs.errors().size(), 1u);
+    EXPECT_NE(logs.errors()[0].text.find("'lua/main.lua' is a bytes, not a texture"), std::string::npos)
+        << logs.errors()[0].text;
     EXPECT_EQ(bundle->loadAsset("missing", AssetType::Bytes), nullptr);
     EXPECT_EQ(bundle->loadAsset("missing"), nullptr);
-    EXPECT_EQ(logs.errors.size(), 3u);
+    EXPECT_EQ(logs.errors().size(), 3u);
     // A failed typed load leaves the asset loadable under its real type.
     EXPECT_EQ(bundle->loadedAssetCount(), 0u);
     EXPECT_NE(bundle->loadAsset("lua/main.lua", AssetType::Bytes), nullptr);
@@ -100,7 +100,7 @@ TEST_F(AssetBundleTest, UnloadAssetDestroysOnlyThatAsset) {
     Asset stranger("x", AssetType::Bytes, {});
     EXPECT_FALSE(bundle->unloadAsset(&stranger));
     EXPECT_FALSE(bundle->unloadAsset(nullptr));
-    EXPECT_EQ(logs.errors.size(), 2u);
+    EXPECT_EQ(logs.errors().size(), 2u);
 }
 
 TEST_F(AssetBundleTest, UnloadTrueDestroysEverythingLoaded) {
@@ -166,7 +166,7 @@ TEST(AssetBundleMemory, KeepsItsOwnCopyOfTheBytes) {
 }
 
 TEST(AssetBundleFile, LoadsFromFileAndReadsPayloadsOnDemand) {
-    auto dir = test::tempFolder("bundle_file");
+    test::TempDir dir;
     auto path = dir / "sample.ab";
     AssetBundleWriter w;
     ASSERT_TRUE(w.add("a", AssetType::Bytes, "first"));
@@ -187,12 +187,12 @@ TEST(AssetBundleFile, LoadsFromFileAndReadsPayloadsOnDemand) {
 }
 
 TEST(AssetBundleFile, MissingFileOrFolderGivesAClearError) {
-    auto dir = test::tempFolder("bundle_missing");
+    test::TempDir dir;
     auto missing = AssetBundle::loadFromFile(dir / "nope.ab");
     EXPECT_FALSE(missing);
     EXPECT_NE(missing.error.find("nope.ab"), std::string::npos) << missing.error;
     EXPECT_NE(missing.error.find("cannot open"), std::string::npos) << missing.error;
-    auto folder = AssetBundle::loadFromFile(dir);
+    auto folder = AssetBundle::loadFromFile(dir.path());
     EXPECT_FALSE(folder);
     EXPECT_NE(folder.error.find("not a regular file"), std::string::npos) << folder.error;
 }

@@ -81,7 +81,7 @@ TEST(AssetBundleWriter, RejectsDuplicateAndInvalidNames) {
 }
 
 TEST(AssetBundleWriter, WriteToFileReplacesAtomically) {
-    auto dir = test::tempFolder("writer_atomic");
+    test::TempDir dir;
     auto path = dir / "sub" / "game.ab";
     AssetBundleWriter first;
     ASSERT_TRUE(first.add("a", AssetType::Bytes, "one"));
@@ -97,15 +97,16 @@ TEST(AssetBundleWriter, WriteToFileReplacesAtomically) {
 }
 
 TEST(AssetBundleWriter, FailedWriteLeavesNoTraceAndReportsIt) {
-    auto dir = test::tempFolder("writer_fail");
+    test::TempDir dir;
     std::filesystem::create_directories(dir / "taken.ab");  // a folder where the file should go
     AssetBundleWriter writer;
     ASSERT_TRUE(writer.add("a", AssetType::Bytes, "one"));
     EXPECT_FALSE(writer.writeToFile(dir / "taken.ab"));
     EXPECT_NE(writer.error().find("taken.ab"), std::string::npos) << writer.error();
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.ab"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1);
 }
 
 }  // namespace

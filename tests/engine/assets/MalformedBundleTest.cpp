@@ -51,7 +51,8 @@ TEST(MalformedBundle, EveryTruncationIsRejected) {
 
 TEST(MalformedBundle, EveryTruncatedFileIsRejected) {
     test::LogCapture logs;
-    auto path = test::tempFolder("truncated") / "cut.ab";
+    test::TempDir dir;
+    auto path = dir / "cut.ab";
     std::vector<uint8_t> full = smallBundle();
     for (size_t length = 0; length < full.size(); ++length) {
         {
@@ -121,7 +122,7 @@ TEST(MalformedBundle, CorruptedPayloadNeverLoadsWrongBytes) {
     }
     // All but padding bits are caught.
     EXPECT_GE(rejected, damaged - 2) << rejected << " of " << damaged;
-    EXPECT_EQ(logs.errors.size(), rejected);
+    EXPECT_EQ(logs.errors().size(), rejected);
 }
 
 struct IndexCase {
@@ -192,7 +193,7 @@ TEST(MalformedBundle, BadIndexFieldsAreRejectedWithAReason) {
         EXPECT_FALSE(load) << c.what;
         EXPECT_NE(load.error.find(c.error), std::string::npos) << c.what << ": " << load.error;
     }
-    EXPECT_TRUE(logs.errors.empty());  // open failures are returned, not logged
+    EXPECT_TRUE(logs.errors().empty());  // open failures are returned, not logged
 }
 
 // The index can only bound a deflated size; whether the stream really inflates to it shows at load time.
@@ -215,12 +216,12 @@ TEST(MalformedBundle, DeflatedSizeMismatchFailsTheLoadWithAReason) {
         e.crc = fmt::crc32Of(plain);
         auto load = AssetBundle::loadFromMemory(fmt::encodeBundle({e}, stored));
         ASSERT_TRUE(load) << load.error;
-        logs.errors.clear();
+        logs.clear();
         EXPECT_EQ(load.bundle->loadAsset("z"), nullptr);
-        ASSERT_EQ(logs.errors.size(), 1u);
-        EXPECT_NE(logs.errors[0].find("asset bundle 'memory': asset 'z': "), std::string::npos)
-            << logs.errors[0];
-        EXPECT_NE(logs.errors[0].find(c.error), std::string::npos) << logs.errors[0];
+        ASSERT_EQ(logs.errors().size(), 1u);
+        EXPECT_NE(logs.errors()[0].text.find("asset bundle 'memory': asset 'z': "), std::string::npos)
+            << logs.errors()[0].text;
+        EXPECT_NE(logs.errors()[0].text.find(c.error), std::string::npos) << logs.errors()[0].text;
         EXPECT_TRUE(load.bundle->loadAllAssets().empty());
     }
 }

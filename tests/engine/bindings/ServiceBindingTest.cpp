@@ -11,7 +11,7 @@ namespace {
 
 class ServiceBindingTest : public BindingsTest {
 protected:
-    void prepare(const AppDir& dir) override {
+    void prepare(const fern::test::TempDir& dir) override {
         dir.write("Data/layers.json", R"({"8": "Map"})");
         dir.write("Data/Resources/config/values.txt", std::string("hello\0world", 11));
         dir.write("Data/Resources/ui/Panel.template.json", R"({"format": 1, "objects": [

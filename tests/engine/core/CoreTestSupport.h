@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,58 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace fern::test {
-
-// A fresh folder under the build's test-tmp directory, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        const char* base = std::getenv("FERN_TEST_TMP");
-        std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "core";
-        path_ = root / ("core-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Collects log entries while alive, and keeps them off standard error.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::setStderr(false);
-        id_ = Log::subscribe([this](const LogEntry& e) { entries.push_back(e); });
-    }
-    ~LogCapture() {
-        Log::unsubscribe(id_);
-        Log::setStderr(true);
-    }
-    bool contains(const std::string& text) const {
-        for (const auto& e : entries)
-            if (e.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<LogEntry> entries;
-
-private:
-    int id_;
-};
 
 // The order of lifecycle calls across components.
 using Journal = std::vector<std::string>;

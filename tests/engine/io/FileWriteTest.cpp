@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "support/TempDir.h"
 
 namespace fern {
 namespace {

@@ -8,31 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace fern {
 namespace {
-
-// Collects error lines while alive and keeps them off standard error.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::setStderr(false);
-        id_ = Log::subscribe([this](const LogEntry& e) {
-            if (e.level >= LogLevel::Error) errors.push_back(e.text);
-        });
-    }
-    ~LogCapture() {
-        Log::unsubscribe(id_);
-        Log::setStderr(true);
-    }
-    std::vector<std::string> errors;
-
-private:
-    int id_;
-};
 
 TEST(Prefs, ValuesSurviveReopening) {
     test::TempDir dir;
@@ -111,11 +93,11 @@ TEST(Prefs, DeletesArePersistent) {
 TEST(Prefs, UnusablePathFallsBackToMemory) {
     test::TempDir dir;
     std::ofstream(dir / "file") << "in the way";
-    LogCapture log;
+    test::LogCapture log;
     Prefs prefs(dir / "file" / "prefs.db");
     EXPECT_FALSE(prefs.isPersistent());
-    ASSERT_FALSE(log.errors.empty());
-    EXPECT_NE(log.errors[0].find("prefs.db"), std::string::npos) << log.errors[0];
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_NE(log.errors()[0].text.find("prefs.db"), std::string::npos) << log.errors()[0].text;
     prefs.setString("k", "v");
     EXPECT_EQ(prefs.getString("k"), "v");
     prefs.save();
@@ -127,7 +109,7 @@ TEST(Prefs, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
     const std::string garbage = "this is not a database, just bytes that happen to be here";
     for (const char* aside : {"prefs.db.corrupt", "prefs.db.corrupt.2"}) {
         ASSERT_TRUE(writeFileAtomic(path, garbage));
-        LogCapture log;
+        test::LogCapture log;
         {
             Prefs prefs(path);
             EXPECT_TRUE(prefs.isPersistent());
@@ -135,8 +117,8 @@ TEST(Prefs, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
             prefs.setInt("fresh", 1);
         }
         EXPECT_EQ(readTextFile(dir / aside).value_or(""), garbage) << aside;
-        ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_NE(log.errors[0].find(aside), std::string::npos) << log.errors[0];
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].text.find(aside), std::string::npos) << log.errors()[0].text;
         EXPECT_EQ(Prefs(path).getInt("fresh"), 1);
     }
 }
@@ -157,12 +139,12 @@ TEST(Prefs, DamagedPagesAreDetected) {
     std::filesystem::remove(dir / "prefs.db-wal");
     std::filesystem::remove(dir / "prefs.db-shm");
 
-    LogCapture log;
+    test::LogCapture log;
     Prefs prefs(path);
     EXPECT_TRUE(prefs.isPersistent());
     EXPECT_FALSE(prefs.hasKey("key1"));
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db.corrupt"));
-    EXPECT_FALSE(log.errors.empty());
+    EXPECT_FALSE(log.errors().empty());
 }
 
 TEST(Prefs, SharedStoreFollowsTheDefaultPath) {
@@ -214,10 +196,10 @@ TEST(Prefs, ValuesWrittenBeforeAKillSurvive) {
         ::close(fds[0]);
         ASSERT_GE(last, killAfter - 1);
 
-        LogCapture log;
+        test::LogCapture log;
         Prefs prefs(path);
         EXPECT_TRUE(prefs.isPersistent());
-        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
         EXPECT_FALSE(std::filesystem::exists(path.string() + ".corrupt"));
         for (int i = 0; i <= last; ++i) {
             ASSERT_EQ(prefs.getInt("int" + std::to_string(i), -1), i) << "killed after " << killAfter;

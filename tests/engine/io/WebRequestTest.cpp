@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "TempDir.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/io/Files.h"
+#include "support/TempDir.h"
 
 namespace fern {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "LuaTestSupport.h"
 #include "engine/lua/Class.h"
+#include "support/LuaChunks.h"
 
 namespace fern::lua::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "LuaTestSupport.h"
 #include "engine/lua/Class.h"
+#include "support/LuaChunks.h"
 
 namespace fern::lua::test {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "LuaTestSupport.h"
 #include "engine/assets/AssetBundleWriter.h"
+#include "support/LuaChunks.h"
+#include "support/TempDir.h"
 
 namespace fern::lua::test {
 namespace {
@@ -14,23 +14,13 @@ namespace fs = std::filesystem;
 
 class LoaderTest : public LuaTest {
 protected:
-    fs::path root;
-    fs::path first;
-    fs::path second;
+    fern::test::TempDir root;
+    fs::path first = root / "first";
+    fs::path second = root / "second";
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::path(FERN_BINARY_DIR) / "test-tmp" / "lua-loader" / info->name();
-        fs::remove_all(root);
-        first = root / "first";
-        second = root / "second";
         fs::create_directories(first);
         fs::create_directories(second);
-    }
-
-    static void write(const fs::path& file, const std::string& text) {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
     }
 
     std::unique_ptr<AssetBundle> bundle(const std::vector<std::pair<std::string, std::string>>& assets) {
@@ -44,22 +34,22 @@ protected:
 };
 
 TEST_F(LoaderTest, SearchFoldersAreTriedInOrder) {
-    write(first / "m.lua", "which = 'first'");
-    write(second / "m.lua", "which = 'second'");
-    write(second / "only.lua", "only = true");
+    root.write("first/m.lua", "which = 'first'");
+    root.write("second/m.lua", "which = 'second'");
+    root.write("second/only.lua", "only = true");
     lua.loader().addSearchFolder(first);
     lua.loader().addSearchFolder(second);
     lua.doFile("m");
     EXPECT_EQ(eval<std::string>("which"), "first");
     lua.doFile("only.lua");  // a trailing ".lua" is the same name
     EXPECT_TRUE(eval<bool>("only"));
-    write(root / "rooted.lua", "rooted = 1");
+    root.write("rooted.lua", "rooted = 1");
     lua.doFile((root / "rooted").string());
     EXPECT_EQ(eval<int>("rooted"), 1);
 }
 
 TEST_F(LoaderTest, RequireTurnsDotsIntoFoldersAndNamesChunksByScript) {
-    write(second / "a" / "b.lua", "local M = {}\nfunction M.fail()\n  error('from b')\nend\nreturn M");
+    root.write("second/a/b.lua", "local M = {}\nfunction M.fail()\n  error('from b')\nend\nreturn M");
     lua.loader().addSearchFolder(first);
     lua.loader().addSearchFolder(second);
     EXPECT_EQ(errorOf("require('a.b').fail()"), "a/b:3: from b");
@@ -86,7 +76,7 @@ TEST_F(LoaderTest, MissingScriptsListThePlacesSearched) {
 }
 
 TEST_F(LoaderTest, BundleModeReadsPrefixedTextAssetsFromTheSingleBundle) {
-    write(first / "GameMain.lua", "where = 'folder'");  // ignored in bundle mode
+    root.write("first/GameMain.lua", "where = 'folder'");  // ignored in bundle mode
     lua.loader().addSearchFolder(first);
     lua.loader().addSearchBundle("GameScripts", "Assets/GameScripts/",
                                  bundle({{"Assets/GameScripts/GameMain.lua.bytes", "where = 'bundle'"},
@@ -120,7 +110,7 @@ TEST_F(LoaderTest, SeveralBundlesAreChosenByTheScriptsFolder) {
 }
 
 TEST_F(LoaderTest, DecoderTurnsEncipheredLooseFilesIntoText) {
-    write(first / "secret.lua", "1 = terces");  // "secret = 1" reversed
+    root.write("first/secret.lua", "1 = terces");  // "secret = 1" reversed
     lua.loader().addSearchFolder(first);
     lua.loader().setDecoder([](const fs::path&, std::string bytes) -> std::optional<std::string> {
         if (bytes.empty()) return std::nullopt;
@@ -128,7 +118,7 @@ TEST_F(LoaderTest, DecoderTurnsEncipheredLooseFilesIntoText) {
     });
     lua.doFile("secret");
     EXPECT_EQ(eval<int>("secret"), 1);
-    write(first / "empty.lua", "");
+    root.write("first/empty.lua", "");
     EXPECT_THROW(lua.doFile("empty"), LuaError);
 }
 

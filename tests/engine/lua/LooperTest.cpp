@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "LuaTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lua/LuaLooper.h"
+#include "support/LuaChunks.h"
+#include "support/TempDir.h"
 
 namespace fern::lua::test {
 namespace {
 
 TEST(LuaLooperTest, DrivesTheRuntimeEveryFrame) {
-    std::filesystem::path app = std::filesystem::path(FERN_BINARY_DIR) / "test-tmp" / "lua-looper";
-    std::filesystem::create_directories(app);
-    Engine engine(app);
+    fern::test::TempDir app;
+    Engine engine(app.path());
     LuaState lua;
     lua.loader().addSearchFolder(std::string(FERN_SOURCE_DIR) + "/demo/GameScripts");
     lua.start();

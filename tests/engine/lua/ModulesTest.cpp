@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "LuaTestSupport.h"
 #include "engine/lua/NativeModules.h"
+#include "support/LuaChunks.h"
 
 namespace fern::lua::test {
 namespace {

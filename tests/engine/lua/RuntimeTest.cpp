@@ -3,28 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "LuaTestSupport.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
+#include "support/LuaChunks.h"
 
 namespace fern::lua::test {
 namespace {
 
 class RuntimeTest : public LuaTest {
 protected:
-    std::vector<LogEntry> errors;
-    int subscription = 0;
+    fern::test::LogCapture log;
 
     void SetUp() override {
         lua.loader().addSearchFolder(std::string(FERN_SOURCE_DIR) + "/demo/GameScripts");
         lua.start();
-        Log::setStderr(false);
-        subscription = Log::subscribe([this](const LogEntry& e) {
-            if (e.level >= LogLevel::Error) errors.push_back(e);
-        });
-    }
-    void TearDown() override {
-        Log::unsubscribe(subscription);
-        Log::setStderr(true);
+        log.clear();  // only what the test's own frames log
     }
 
     // One frame as the driver runs it: update, late update, end of frame.
@@ -50,6 +43,7 @@ TEST_F(RuntimeTest, FrameEventsCallListenersAndAllowChangesWhileDispatching) {
     frame(0.5);
     frame(0.5);
     EXPECT_EQ(eval<std::string>("table.concat(log, ' ')"), "a0.5 L a0.5 late L");
+    auto errors = log.errors();
     ASSERT_EQ(errors.size(), 2u);  // the failing listener, once per frame, the others unaffected
     EXPECT_NE(errors[0].text.find("listener fails"), std::string::npos);
     EXPECT_NE(errors[0].stack.find("stack traceback"), std::string::npos);
@@ -87,6 +81,7 @@ TEST_F(RuntimeTest, StoppedAndFailingRoutinesEndAlone) {
     frame();
     EXPECT_EQ(eval<int>("ticks"), 3);  // once at start, then frames 1 and 2
     EXPECT_EQ(eval<int>("other"), 4);
+    auto errors = log.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].text.find("routine breaks"), std::string::npos);
     EXPECT_EQ(errorOf("WaitForFrames(1)"),

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "LuaTestSupport.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/EngineBindings.h"
+#include "support/LuaChunks.h"
 
 namespace fern::lua::test {
 namespace {
