@@ -11,7 +11,9 @@ endif()
 
 # Compile options for the project's own code (never for outside code).
 function(fern_code target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror ${FERN_SANITIZE_FLAGS})
+    # GCC 12 reports false -Wrestrict errors inside std::string at -O2 and above (GCC bug 105329).
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+        ${FERN_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${FERN_SANITIZE_FLAGS})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
