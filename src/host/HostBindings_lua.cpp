@@ -1,0 +1,11 @@
+#include "host/HostBindings.h"
+
+namespace fern::host {
+
+void registerHostBindings(lua_State* L) {
+    registerBridgeBindings(L);
+    registerUpdateBindings(L);
+    registerCoreBindings(L);
+}
+
+}  // namespace fern::host
