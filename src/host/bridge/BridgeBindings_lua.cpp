@@ -2,6 +2,9 @@
 
 namespace fern::host {
 
-void registerBridgeBindings(lua_State* /*L*/) {}
+void registerBridgeBindings(lua_State* L) {
+    bindCallbackRegistry(L);
+    bindAmf3(L);
+}
 
 }  // namespace fern::host

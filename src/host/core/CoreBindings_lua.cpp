@@ -2,6 +2,10 @@
 
 namespace fern::host {
 
-void registerCoreBindings(lua_State* /*L*/) {}
+void registerCoreBindings(lua_State* L) {
+    bindUtilities(L);
+    bindGameConfig(L);
+    bindLuaManager(L);
+}
 
 }  // namespace fern::host

@@ -2,6 +2,8 @@
 
 namespace fern::host {
 
-void registerUpdateBindings(lua_State* /*L*/) {}
+void registerUpdateBindings(lua_State* L) {
+    bindFileUtilities(L);
+}
 
 }  // namespace fern::host
