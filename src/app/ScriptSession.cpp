@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaLooper.h"
+#include "host/HostBindings.h"
 
 namespace fern::app {
 
@@ -17,6 +18,7 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
     lua_.loader().addSearchFolder(file_.parent_path());
     lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
     lua::registerEngineBindings(lua_.get());
+    host::registerHostBindings(lua_.get());
     bindScriptApi();
     lua_.start();
 
