@@ -162,9 +162,8 @@ private:
         return static_cast<int>(count < left ? count : left);
     }
 
-    // Name/value pairs into the table on top of the stack, up to the empty name.
-    size_t dynamicMembers(size_t pos, int depth) {
-        int table = lua_gettop(L_);
+    // Name/value pairs into the table at stack slot `table`, up to the empty name.
+    size_t dynamicMembers(size_t pos, int depth, int table) {
         for (;;) {
             pos = name(pos);
             if (lua_objlen(L_, -1) == 0) {
@@ -182,8 +181,8 @@ private:
         if (!inlineHeader(pos, objects_, n)) return pos;
         lua_createtable(L_, sizeHint(n, pos), 0);
         record(objects_, objectCount_);
-        pos = dynamicMembers(pos, depth);
         int table = lua_gettop(L_);
+        pos = dynamicMembers(pos, depth, table);
         for (uint32_t k = 1; k <= n; ++k) {
             pos = value(pos, depth);
             lua_rawseti(L_, table, static_cast<int>(k));
@@ -231,7 +230,7 @@ private:
                 pos = value(pos, depth);
                 lua_rawset(L_, table);
             }
-            if (flags & 2) pos = dynamicMembers(pos, depth);
+            if (flags & 2) pos = dynamicMembers(pos, depth, table);
         }
         lua_rawgeti(L_, trait, 2);
         lua_setfield(L_, table, "_class");

@@ -18,17 +18,29 @@ Transform* BaseBehaviour::T() {
     return _t.get();
 }
 
-bool BaseBehaviour::RegistHandle(lua::LuaFunctionRef handle) { return m_handle.RegistHandle(std::move(handle), true); }
+bool BaseBehaviour::RegistHandle(lua::LuaFunctionRef handle) {
+    return m_handle.RegistHandle(std::move(handle), true);
+}
 
-void BaseBehaviour::UnRegistHandle() { m_handle.UnRegistHandle(); }
+void BaseBehaviour::UnRegistHandle() {
+    m_handle.UnRegistHandle();
+}
 
-void BaseBehaviour::OnEvent(const std::string& msg) { m_handle.CallHandle(std::string_view(msg)); }
+void BaseBehaviour::OnEvent(const std::string& msg) {
+    m_handle.CallHandle(std::string_view(msg));
+}
 
-void BaseBehaviour::Start() { m_handle.CallHandle(std::string_view("Start")); }
+void BaseBehaviour::Start() {
+    m_handle.CallHandle(std::string_view("Start"));
+}
 
-void BaseBehaviour::OnEnable() { m_handle.CallHandle(std::string_view("OnEnable")); }
+void BaseBehaviour::OnEnable() {
+    m_handle.CallHandle(std::string_view("OnEnable"));
+}
 
-void BaseBehaviour::OnDisable() { m_handle.CallHandle(std::string_view("OnDisable")); }
+void BaseBehaviour::OnDisable() {
+    m_handle.CallHandle(std::string_view("OnDisable"));
+}
 
 void BaseBehaviour::OnDestroy() {
     struct Release {

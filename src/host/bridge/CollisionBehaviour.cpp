@@ -14,9 +14,13 @@ void CollisionBehaviour::RegisterCollisionStayHandler(lua::LuaFunctionRef luafun
     m_CollisionStayHandle.RegistHandle(std::move(luafunc), true);
 }
 
-void CollisionBehaviour::UnRegisterCollisionEnterHandler() { m_CollisionEnterHandle.UnRegistHandle(); }
+void CollisionBehaviour::UnRegisterCollisionEnterHandler() {
+    m_CollisionEnterHandle.UnRegistHandle();
+}
 
-void CollisionBehaviour::UnRegisterCollisionStayHandler() { m_CollisionStayHandle.UnRegistHandle(); }
+void CollisionBehaviour::UnRegisterCollisionStayHandler() {
+    m_CollisionStayHandle.UnRegistHandle();
+}
 
 void CollisionBehaviour::OnCollisionEnter(const Collision& collision) {
     // A report without contact points passes nil for the first contact.

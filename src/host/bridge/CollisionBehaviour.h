@@ -31,7 +31,8 @@ public:
     FERN_OBJECT(Collision, Object)
 
     Collision() : Object("Collision") {}
-    Collision(SceneObject* other, Vector3 impulse) : Object("Collision"), gameObject(other), impulse(impulse) {}
+    Collision(SceneObject* other, Vector3 impulse)
+        : Object("Collision"), gameObject(other), impulse(impulse) {}
 
     Ref<SceneObject> gameObject;
     Vector3 impulse;

@@ -31,9 +31,10 @@ void bindCollisionBehaviour(lua_State* L) {
                     if (index < 0 || static_cast<size_t>(index) >= c.contacts.size()) return std::nullopt;
                     return c.contacts[static_cast<size_t>(index)];
                 })
-        .method("AddContact", [](Collision& c, Vector3 point, Vector3 normal, std::optional<float> separation) {
-            c.contacts.push_back(ContactPoint{point, normal, separation.value_or(0.0f)});
-        });
+        .method("AddContact",
+                [](Collision& c, Vector3 point, Vector3 normal, std::optional<float> separation) {
+                    c.contacts.push_back(ContactPoint{point, normal, separation.value_or(0.0f)});
+                });
 
     ComponentRegistry::add<CollisionBehaviour>("CollisionBehaviour");
     lua::Class<CollisionBehaviour>(L, "CollisionBehaviour")

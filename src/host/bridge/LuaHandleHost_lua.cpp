@@ -24,9 +24,8 @@ void bindLuaHandleHost(lua_State* L) {
         .method("RegistLuaHandle", &LuaHandleHost::RegistLuaHandle)
         .method("GetLuaHandle", &LuaHandleHost::GetLuaHandle)
         .method("UnRegistLuaHandle", &LuaHandleHost::UnRegistLuaHandle)
-        .method("Invoke", [](LuaHandleHost& host, std::string handleName, std::string arg) {
-            host.Invoke(std::move(handleName), std::move(arg));
-        })
+        .method("Invoke", [](LuaHandleHost& host, std::string handleName,
+                             std::string arg) { host.Invoke(std::move(handleName), std::move(arg)); })
         .method("InvokeImmediately", &LuaHandleHost::InvokeImmediately);
 }
 

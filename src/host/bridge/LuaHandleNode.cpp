@@ -24,7 +24,7 @@ constexpr double kClockSlack = 1e-6;
 LuaHandleNode::LuaHandleNode() : Object("LuaHandleNode") {}
 
 bool LuaHandleNode::RegistHandle(lua::LuaFunctionRef handle, bool fastCall) {
-    if (hasHandle()) return false;
+    if (hasHandle() || m_handleClock > 0) return false;
     m_handle = std::move(handle);
     m_handleClock = 0;
     m_needRelease = false;
@@ -33,7 +33,7 @@ bool LuaHandleNode::RegistHandle(lua::LuaFunctionRef handle, bool fastCall) {
 }
 
 bool LuaHandleNode::RegistOnceHandle(lua::LuaFunctionRef handle) {
-    if (hasHandle()) return false;
+    if (hasHandle() || m_handleClock > 0) return false;
     m_handle = std::move(handle);
     m_handleClock = 0;
     m_needRelease = false;
@@ -67,7 +67,8 @@ void LuaHandleNode::leaveCall() {
 
 void LuaHandleNode::logCallError(const std::exception& e) const {
     if (auto* luaError = dynamic_cast<const lua::LuaError*>(&e))
-        Log::exception("LuaHandleNode call failed: " + luaError->message(), luaError->traceback());
+        Log::write(LogLevel::Error, "LuaHandleNode call failed: " + luaError->message(),
+                   luaError->traceback());
     else
         Log::error(std::string("LuaHandleNode call failed: ") + e.what());
 }

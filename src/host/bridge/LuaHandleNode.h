@@ -24,7 +24,8 @@ public:
 
     LuaHandleNode();
 
-    // False, changing nothing, while a live handle is set (unregister first to replace it).
+    // False, changing nothing, while a live handle is set or a call through the node runs (unregister first
+    // to replace a handle).
     bool RegistHandle(lua::LuaFunctionRef handle, bool fastCall = true);
     // As RegistHandle, and the node releases the handle after its first call, for good.
     bool RegistOnceHandle(lua::LuaFunctionRef handle);
@@ -37,11 +38,10 @@ public:
     void CallHandle(A&&... args) {
         static_assert(sizeof...(A) <= 9, "a handle takes up to nine arguments");
         if (!enterCall()) return;
-        // A copy, so that nothing the script does to this node can pull the reference from under the call.
-        lua::LuaFunctionRef handle = m_handle;
+        // m_handle stays put until the call returns: unregistering waits for it and registering is refused.
         try {
             CallScope scope{*this};
-            handle.call(std::forward<A>(args)...);
+            m_handle.call(std::forward<A>(args)...);
         } catch (const std::exception& e) {
             logCallError(e);
             throw;

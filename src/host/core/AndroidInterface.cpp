@@ -27,7 +27,8 @@ std::optional<std::string> stringAnswer(const JavaResult& result, const std::str
 std::optional<bool> boolAnswer(const JavaResult& result, const std::string& where) {
     if (!succeeded(result, where)) return std::nullopt;
     if (const auto* b = result.value.get<bool>()) return *b;
-    Log::error("AndroidInterface: " + where + " answered " + result.value.describe() + ", expected a boolean");
+    Log::error("AndroidInterface: " + where + " answered " + result.value.describe() +
+               ", expected a boolean");
     return std::nullopt;
 }
 
@@ -114,7 +115,8 @@ bool AndroidInterface::setLuaState(std::int64_t luaState) {
 }
 
 std::optional<std::string> AndroidInterface::CrashLogPath() {
-    return stringAnswer(statics(kCrashReporterClass, "CrashLogPath"), where(kCrashReporterClass, "CrashLogPath"));
+    return stringAnswer(statics(kCrashReporterClass, "CrashLogPath"),
+                        where(kCrashReporterClass, "CrashLogPath"));
 }
 
 bool AndroidInterface::Crash() {

@@ -47,8 +47,7 @@ DeviceFacts DeviceFacts::read() {
     facts.graphicsMemorySize = fact(s, "graphics_memory_mb", 0);
     facts.graphicsShaderLevel = fact(s, "graphics_shader_level", 0);
     facts.systemMemorySize = fact(s, "system_memory_mb", machineMemoryMb());
-    facts.processorCount =
-        fact(s, "processor_count", static_cast<int>(std::thread::hardware_concurrency()));
+    facts.processorCount = fact(s, "processor_count", static_cast<int>(std::thread::hardware_concurrency()));
     facts.processorFrequency = fact(s, "processor_frequency_mhz", machineFrequencyMhz());
     facts.deviceModel = s.get("device_model");
     return facts;

@@ -81,8 +81,9 @@ std::int32_t DeviceManager::VibrateValue(std::int32_t type) {
 }
 
 void DeviceManager::SetImpact(std::int32_t type) {
+    // An unreachable activity is logged here; a reached one that failed was logged as an error already.
     if (!AndroidInterface::setVibrate(VibrateValue(type)))
-        Log::info("DeviceManager.SetImpact: the Java player class is not reachable, no vibration");
+        Log::info("DeviceManager.SetImpact: no vibration, the Android activity is not reachable or refused");
 }
 
 void DeviceManager::GetTrackingPermissions(const std::function<void(std::int32_t)>& callBack) {

@@ -47,7 +47,7 @@ std::string joinPath(const std::string& base, std::string_view path) {
     return base + std::string(path);
 }
 
-std::optional<GameConfig::Fields>& slot() {
+std::optional<GameConfig::Fields>& fieldsSlot() {
     static std::optional<GameConfig::Fields> fields;
     return fields;
 }
@@ -55,7 +55,7 @@ std::optional<GameConfig::Fields>& slot() {
 }  // namespace
 
 GameConfig::Fields& GameConfig::fields() {
-    auto& f = slot();
+    auto& f = fieldsSlot();
     if (!f) {
         f.emplace();
         const Settings& s = settings();
@@ -69,7 +69,7 @@ GameConfig::Fields& GameConfig::fields() {
 }
 
 void GameConfig::resetFields() {
-    slot().reset();
+    fieldsSlot().reset();
 }
 
 bool GameConfig::UseEditResouce() {
@@ -224,7 +224,8 @@ std::int32_t GameConfig::DeterminePerformanceLevel() {
     int stored = prefs.getInt(kPerformanceLevelKey, -1);
     if (stored >= 0 && stored <= 2) return stored;
     // A stored value outside the three levels would switch nothing off and everything else on: probe again.
-    if (stored > 2) Log::warning("PerformanceLevel: stored level " + std::to_string(stored) + " is not 0, 1 or 2");
+    if (stored > 2)
+        Log::warning("PerformanceLevel: stored level " + std::to_string(stored) + " is not 0, 1 or 2");
     std::int32_t level = ProbePerformanceLevel(DeviceFacts::read());
     Log::info("PerformanceLevel:" + std::to_string(level));
     prefs.setInt(kPerformanceLevelKey, level);

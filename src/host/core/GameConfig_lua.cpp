@@ -45,12 +45,12 @@ void bindGameConfigClass(lua_State* L) {
             "LocalModel", [] { return f().LocalModel; }, [](bool v) { f().LocalModel = v; })
         .staticProperty(
             "DebugModel", [] { return f().DebugModel; }, [](bool v) { f().DebugModel = v; });
-    stringStatic(c, "Channel", [] () -> std::string& { return f().Channel; });
-    stringStatic(c, "ResUrl", [] () -> std::string& { return f().ResUrl; });
-    stringStatic(c, "ServerUrl", [] () -> std::string& { return f().ServerUrl; });
-    stringStatic(c, "GameID", [] () -> std::string& { return f().GameID; });
-    stringStatic(c, "GameKey", [] () -> std::string& { return f().GameKey; });
-    stringStatic(c, "ProtocolKey", [] () -> std::string& { return f().ProtocolKey; });
+    stringStatic(c, "Channel", []() -> std::string& { return f().Channel; });
+    stringStatic(c, "ResUrl", []() -> std::string& { return f().ResUrl; });
+    stringStatic(c, "ServerUrl", []() -> std::string& { return f().ServerUrl; });
+    stringStatic(c, "GameID", []() -> std::string& { return f().GameID; });
+    stringStatic(c, "GameKey", []() -> std::string& { return f().GameKey; });
+    stringStatic(c, "ProtocolKey", []() -> std::string& { return f().ProtocolKey; });
     c.staticProperty("UseEditResouce", [] { return GameConfig::UseEditResouce(); })
         .staticProperty("ResRootUrl", [] { return GameConfig::ResRootUrl(); })
         .staticProperty("ResAssetsUrl", [] { return GameConfig::ResAssetsUrl(); })
@@ -63,7 +63,8 @@ void bindGameConfigClass(lua_State* L) {
 void bindDeviceManager(lua_State* L) {
     lua::Class<DeviceManager>(L, "DeviceManager")
         .base<Component>()
-        .staticProperty("DEFAULT_IDFA_AUTHOR_STATUS", [] { return DeviceManager::DEFAULT_IDFA_AUTHOR_STATUS; })
+        .staticProperty("DEFAULT_IDFA_AUTHOR_STATUS",
+                        [] { return DeviceManager::DEFAULT_IDFA_AUTHOR_STATUS; })
         .staticProperty(
             "_LOCAL_MODEL_KEY_", [] { return DeviceManager::_LOCAL_MODEL_KEY_; },
             [](std::string v) { DeviceManager::_LOCAL_MODEL_KEY_ = std::move(v); })

@@ -18,9 +18,9 @@ public:
     static std::string LuaABFileName;
     // Follow the out-app and data folders until a script assigns them.
     static std::string LuaPath();
-    static void setLuaPath(std::string path);
+    static void setLuaPath(std::optional<std::string> path);  // nullopt: follow the folders again
     static std::string EditLuaPath();
-    static void setEditLuaPath(std::string path);
+    static void setEditLuaPath(std::optional<std::string> path);
 
     static std::string ResPath_InApp();
     static std::string ResPath_InApp_WWW();

@@ -48,7 +48,7 @@ std::string UGFileUtil::LuaPath() {
     return out + LuaFolderName;
 }
 
-void UGFileUtil::setLuaPath(std::string path) {
+void UGFileUtil::setLuaPath(std::optional<std::string> path) {
     s_luaPath = std::move(path);
 }
 
@@ -58,7 +58,7 @@ std::string UGFileUtil::EditLuaPath() {
     return combineData("../" + LuaFolderName);
 }
 
-void UGFileUtil::setEditLuaPath(std::string path) {
+void UGFileUtil::setEditLuaPath(std::optional<std::string> path) {
     s_editLuaPath = std::move(path);
 }
 

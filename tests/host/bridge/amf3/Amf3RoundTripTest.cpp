@@ -127,8 +127,8 @@ TEST_P(Amf3RoundTrip, RandomNestedTablesComeBackWhole) {
         run("given = " + given + "\nexpected = " + expected);
         run("bytes = E(given) decoded, used = D(bytes)");
         ASSERT_TRUE(eval<bool>("same(decoded, expected) and used == #bytes")) << "seed " << seed << ": " << given;
-        // A second pass writes the decoded value exactly as the expected value.
-        ASSERT_TRUE(eval<bool>("E(D(E(decoded))) == E(decoded)")) << "seed " << seed;
+        // A decoded value travels again unchanged: its _class fields are plain string keys by now.
+        ASSERT_TRUE(eval<bool>("same(D(E(decoded)), decoded)")) << "seed " << seed;
     }
 }
 

@@ -152,7 +152,7 @@ const ErrorCase kErrorCases[] = {
     {"D(unhex('05 00 00 00 00 00 00 00'))", "insufficient number data at position 1"},
     {"D(unhex('08 01 00'))", "insufficient number data at position 2"},
     {"D(unhex('06 07 61'))", "insufficient data of length 3 at position 2"},
-    {"D(unhex('0C BF FF FF FF'))", "insufficient data of length 268435455 at position 5"},
+    {"D(unhex('0C FF FF FF FF'))", "insufficient data of length 268435455 at position 5"},
     {"D(unhex('0D'))", "unsupported value type 13 at position 0"},
     {"D(unhex('09 03 01 FF'))", "unsupported value type 255 at position 3"},
     {"D(unhex('09 03 01'))", "insufficient type data at position 3"},

@@ -49,7 +49,8 @@ TEST_F(BehaviourTest, HandleIsReleasedEvenWhenTheScriptsCleanUpRaises) {
         b = obj:AddComponent("BaseBehaviour")
         b:RegistHandle(function(msg) if msg == "OnDestroy" then error("cleanup failed") end end)
     )");
-    lua::LuaFunctionRef handle = SceneObject::find("Failing")->getComponent<BaseBehaviour>()->handleNode().handle();
+    lua::LuaFunctionRef handle =
+        SceneObject::find("Failing")->getComponent<BaseBehaviour>()->handleNode().handle();
     run("SceneObject.Destroy(obj)");
     step();
     EXPECT_FALSE(handle.isAlive());

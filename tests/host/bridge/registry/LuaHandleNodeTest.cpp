@@ -33,13 +33,17 @@ TEST_F(NodeTest, HandleThatUnregistersItselfStaysValidUntilItReturns) {
     LuaHandleNode node;
     lua::LuaFunctionRef handle = function("function() record('before') hook() record('after') end");
     node.RegistHandle(handle);
+    lua::LuaFunctionRef replacement = function("function() record('replacement') end");
     bool aliveDuringCall = false;
+    bool replacedDuringCall = true;
     onHook = [&](int) {
         node.UnRegistHandle();
         aliveDuringCall = node.hasHandle() && node.needRelease();
+        replacedDuringCall = node.RegistHandle(replacement);
     };
     node.CallHandle();
     EXPECT_TRUE(aliveDuringCall);
+    EXPECT_FALSE(replacedDuringCall);
     EXPECT_EQ(calls(), "before|after");
     EXPECT_FALSE(handle.isAlive());
     EXPECT_FALSE(node.needRelease());
@@ -55,7 +59,8 @@ TEST_F(NodeTest, NestedCallWithPendingReleaseLeavesTheReleaseToTheOuterCall) {
         if (depth == 1) {
             node.CallHandle(2);
             // Back from the nested call: still calling, still holding the function.
-            seen.push_back("clock " + std::to_string(node.handleClock()) + (node.hasHandle() ? " set" : " empty"));
+            seen.push_back("clock " + std::to_string(node.handleClock()) +
+                           (node.hasHandle() ? " set" : " empty"));
         } else {
             EXPECT_EQ(node.handleClock(), 2);
             node.UnRegistHandle();
@@ -94,10 +99,8 @@ TEST_F(NodeTest, SlowHandleDropsCallsWithinOneSecondOfGameTime) {
         int expectedCalls;
     };
     const Case cases[] = {
-        {"slow, 0.5 s apart", false, 1.0f, 2, 1},
-        {"slow, 1.0 s apart", false, 1.0f, 4, 2},
-        {"slow, 1.5 s apart", false, 1.0f, 6, 2},
-        {"slow, time scale 0", false, 0.0f, 8, 1},
+        {"slow, 0.5 s apart", false, 1.0f, 2, 1}, {"slow, 1.0 s apart", false, 1.0f, 4, 2},
+        {"slow, 1.5 s apart", false, 1.0f, 6, 2}, {"slow, time scale 0", false, 0.0f, 8, 1},
         {"fast, same frame", true, 1.0f, 0, 2},
     };
     for (const Case& c : cases) {
@@ -108,7 +111,8 @@ TEST_F(NodeTest, SlowHandleDropsCallsWithinOneSecondOfGameTime) {
         node.RegistHandle(function("function() record('x') end"), c.fastCall);
         node.CallHandle();
         engine->time().setTimeScale(c.timeScale);
-        for (int i = 0; i < c.stepsBetween; ++i) step();
+        for (int i = 0; i < c.stepsBetween; ++i)
+            step();
         node.CallHandle();
         EXPECT_EQ(eval<int>("#calls"), c.expectedCalls) << c.name;
         node.UnRegistHandle();
@@ -124,7 +128,8 @@ TEST_F(NodeTest, ReRegisteringDoesNotResetTheThrottle) {
     node.RegistHandle(function("function() record('b') end"), false);
     step();
     node.CallHandle();  // 0.25 s after the last accepted call: dropped
-    for (int i = 0; i < 3; ++i) step();
+    for (int i = 0; i < 3; ++i)
+        step();
     node.CallHandle();
     EXPECT_EQ(calls(), "a|b");
 }

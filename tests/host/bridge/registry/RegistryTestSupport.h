@@ -29,7 +29,14 @@ protected:
         lua_pushlightuserdata(L, this);
         lua_pushcclosure(L, &RegistryTest::hookThunk, 1);
         lua_setglobal(L, "hook");
-        run("calls = {}  function record(...) calls[#calls + 1] = table.concat({...}, ',') end");
+        run(R"(
+            calls = {}
+            function record(...)
+                local t = {}
+                for i = 1, select("#", ...) do t[i] = tostring((select(i, ...))) end
+                calls[#calls + 1] = table.concat(t, ",")
+            end
+        )");
     }
     void TearDown() override {
         engine.reset();

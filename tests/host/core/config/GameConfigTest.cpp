@@ -46,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"linux", "http://res.example/res_v1.2/",
                      "http://game.example:8090/update?tag=_googleplay_1.2.3&package=com.fern.phone"
                      "&gameid=8940280"}),
-    [](const auto& info) { return std::string(info.param.platform == std::string("7") ? "windowseditor"
-                                                                                       : info.param.platform); });
+    [](const auto& info) {
+        return std::string(info.param.platform == std::string("7") ? "windowseditor" : info.param.platform);
+    });
 
 TEST_F(ConfigTest, StartValuesComeFromTheBuildSettings) {
     boot();
@@ -75,8 +76,9 @@ TEST_F(ConfigTest, UpdateTagCarriesTheAndroidVersionNameAndLoadedChannel) {
     java.answer(AndroidInterface::kPlatformInterfaceClass, "ChannelName", JavaValue("huawei"));
     GameConfig config;
     config.LoadConfig();
-    EXPECT_EQ(GameConfig::UpdateUrl(),
-              "http://game.example:8090/update?tag=android_huawei_4.0.1&package=com.fern.phone&gameid=8940280");
+    EXPECT_EQ(
+        GameConfig::UpdateUrl(),
+        "http://game.example:8090/update?tag=android_huawei_4.0.1&package=com.fern.phone&gameid=8940280");
 }
 
 struct EditCase {
@@ -152,8 +154,8 @@ TEST_F(ConfigTest, GetStageIndexChecksOrderAndTableLength) {
     for (const auto& c : cases) {
         log.clear();
         EXPECT_EQ(GameConfig::GetStageIndex(c.order), c.expected) << c.order;
-        EXPECT_EQ(log.contains(LogLevel::Error, "The order is not match with StageIndex.Length :" +
-                                                    std::to_string(c.order)),
+        EXPECT_EQ(log.contains(LogLevel::Error,
+                               "The order is not match with StageIndex.Length :" + std::to_string(c.order)),
                   c.error)
             << c.order;
     }

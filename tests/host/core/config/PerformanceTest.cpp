@@ -4,6 +4,7 @@
 
 #include "ConfigTestSupport.h"
 #include "engine/core/SceneObject.h"
+#include "host/core/ConfigComponents.h"
 #include "host/core/CxPerformanceReg.h"
 
 namespace fern::host::test {
@@ -78,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Models, IPhoneProbeTest,
                                            IPhoneCase{"iPhone13", "iPhone13,4", 0},
                                            IPhoneCase{"iPhone10", "iPhone10,3", 1},
                                            IPhoneCase{"iPhone6", "iPhone6,1", 2},
-                                           IPhoneCase{"noDigits", "iPad", 2},
-                                           IPhoneCase{"empty", "", 2},
+                                           IPhoneCase{"noDigits", "iPad", 2}, IPhoneCase{"empty", "", 2},
                                            IPhoneCase{"digitsAfterComma", "iPhone,99", 2},
                                            IPhoneCase{"hugeNumber", "iPhone99999999999999999999999", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -149,6 +149,22 @@ TEST_F(ConfigTest, PerformanceRegHidesTargetsByLevel) {
         EXPECT_EQ(b->activeSelf(), c.activeAfter[1]) << c.level << "/" << c.middle;
         EXPECT_EQ(d->activeSelf(), c.activeAfter[2]) << c.level << "/" << c.middle;
     }
+}
+
+TEST_F(ConfigTest, PerformanceRegFromASceneActsWhenCreated) {
+    registerConfigComponents();
+    app.write("Data/Scenes/Decor.scene.json", R"({"format": 1, "objects": [
+        {"name": "Decor", "components": [{"type": "CxPerformanceReg", "MiddleCount": 1,
+                                          "Targets": [{"ref": "Tree"}, null, {"ref": "Rock"}]}],
+         "children": [{"name": "Tree"}, {"name": "Rock"}]}]})");
+    boot();
+    GameConfig::fields().PerformanceLevel = 1;
+    std::string error;
+    ASSERT_TRUE(engine->scenes().loadSceneImmediate("Decor", &error)) << error;
+    SceneObject* decor = SceneObject::find("Decor");
+    ASSERT_NE(decor, nullptr);
+    EXPECT_FALSE(decor->transform()->find("Tree")->sceneObject()->activeSelf());
+    EXPECT_TRUE(decor->transform()->find("Rock")->sceneObject()->activeSelf());
 }
 
 }  // namespace

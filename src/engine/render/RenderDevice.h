@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/RenderTextureFormat.h"
+
+namespace fern {
+
+class RenderTexture;
+class Texture2D;
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+// A viewport in pixels of the target (origin bottom-left).
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// What a device needs to draw one camera's view into its target.
+struct CameraPass {
+    int cameraId = 0;
+    std::string cameraName;
+    int targetId = 0;  // instance id of the render texture, 0 for the screen
+    std::string targetName;
+    PixelRect viewport;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color background;
+    int cullingMask = -1;
+    Matrix4x4 worldToCamera;
+    Matrix4x4 projection;
+};
+
+// A full-target copy of `source` into `destination` through a material pass (no material: a plain copy).
+struct BlitCommand {
+    int sourceId = 0;       // 0: nothing bound as the source
+    int destinationId = 0;  // 0: the screen
+    int materialId = 0;     // 0: the built-in copy
+    std::string shaderName;
+    int pass = -1;  // -1: every pass of the material in turn
+};
+
+// The graphics back end. Render objects (textures, materials, cameras) keep their own state; a device only
+// mirrors what it needs to draw and answers what the hardware supports.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    virtual std::string_view name() const = 0;
+
+    // Render targets: false when the device cannot make one of this kind (the texture says why in the log).
+    virtual bool createRenderTexture(const RenderTexture& texture) = 0;
+    virtual void releaseRenderTexture(const RenderTexture& texture) = 0;
+    // A texture's pixels changed (Texture2D::apply).
+    virtual void uploadTexture(const Texture2D& texture) = 0;
+    virtual void destroyTexture(int textureId) = 0;
+
+    virtual void renderCamera(const CameraPass& pass) = 0;
+    virtual void blit(const BlitCommand& command) = 0;
+    // Called once a frame after every camera rendered.
+    virtual void endFrame() {}
+
+    virtual bool supportsRenderTextureFormat(RenderTextureFormat format) const = 0;
+    virtual bool supportsTextureFormat(TextureFormat format) const = 0;
+    virtual int maxTextureSize() const = 0;
+    virtual int maxAntiAliasing() const = 0;
+    virtual int supportedRenderTargetCount() const = 0;
+    virtual bool supportsImageEffects() const = 0;
+};
+
+}  // namespace fern
