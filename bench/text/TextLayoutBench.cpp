@@ -12,8 +12,8 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::string paragraph(size_t length) {
-    static const char* words[] = {"the", "castle", "walls", "hold", "against", "a", "long", "siege", "while",
-                                  "scouts", "ride", "north"};
+    static const char* words[] = {"the",  "castle", "walls", "hold",   "against", "a",
+                                  "long", "siege",  "while", "scouts", "ride",    "north"};
     std::string out;
     for (size_t i = 0; out.size() < length; ++i) {
         if (!out.empty()) out += ' ';
@@ -50,9 +50,12 @@ BENCHMARK(LayoutParagraph)->Arg(300)->Arg(1000);
 
 void ShapeArabicParagraph(benchmark::State& state) {
     std::string text;
-    while (text.size() < 2000) text += "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD8\xA7\xD9\x85 2024 ";
-    for (auto _ : state) benchmark::DoNotOptimize(fern::ArabicShaper::shape(text, {true, true}));
+    while (text.size() < 2000)
+        text += "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD8\xA7\xD9\x85 2024 ";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fern::ArabicShaper::shape(text, {true, true}));
 }
 BENCHMARK(ShapeArabicParagraph);
 
 }  // namespace
+BENCHMARK_MAIN();

@@ -61,3 +61,4 @@ void BM_Aes256CbcDecrypt(benchmark::State& state) {
 BENCHMARK(BM_Aes256CbcDecrypt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

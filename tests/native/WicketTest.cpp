@@ -6,6 +6,7 @@
 
 #include "native/Wicket.h"
 #include "native/WicketInterface.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace fern::native {
@@ -22,6 +23,7 @@ protected:
     }
     void TearDown() override { resetEngineForTests(); }
 
+    fern::test::LogCapture log;
     fern::test::TempDir dir;
     std::string root;
 };
@@ -117,7 +119,9 @@ TEST(Wicket, BuildVersionAndStartEngine) {
     ASSERT_GT(len, 0);
     EXPECT_EQ(WicketInterface::GetBuildVersion(), std::string(text, len));
     EXPECT_STREQ(WicketInterface::LUADLL, "wicket");
+    fern::test::LogCapture log;
     EXPECT_FALSE(startEngine(nullptr, "", ""));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "no Lua state"));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras;
     for (Camera* c : enabledCameras())
         if (!c->isDestroyed()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth_ < b->depth_; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth_ < b->depth_; });
     return cameras;
 }
 
@@ -74,7 +75,8 @@ float Camera::aspect() const {
 
 void Camera::setAspect(float aspect) {
     if (!(aspect > 0.0f) || !std::isfinite(aspect)) {
-        Log::warning("Camera '" + name() + "': aspect must be positive");
+        Log::warning("Camera '" + (sceneObject() ? sceneObject()->name() : name()) +
+                     "': aspect must be positive");
         return;
     }
     aspect_ = aspect;
@@ -195,8 +197,9 @@ CameraPass Camera::passInto(RenderTexture* target, bool wholeTarget) const {
     pass.cameraName = sceneObject() ? sceneObject()->name() : name();
     pass.targetId = target ? target->instanceId() : 0;
     pass.targetName = target ? target->name() : std::string();
-    Rect r = wholeTarget ? Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()))
-                         : pixelRect();
+    Rect r = wholeTarget
+                 ? Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()))
+                 : pixelRect();
     pass.viewport = {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                      static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
     pass.clearFlags = clearFlags_;
@@ -210,7 +213,8 @@ CameraPass Camera::passInto(RenderTexture* target, bool wholeTarget) const {
 void Camera::render() {
     RenderSystem* system = RenderSystem::current();
     if (!system) {
-        Log::error("Camera '" + name() + "': no render device to draw with");
+        Log::error("Camera '" + (sceneObject() ? sceneObject()->name() : name()) +
+                   "': no render device to draw with");
         return;
     }
     RenderTexture* target = target_.get();
@@ -225,7 +229,8 @@ void Camera::render() {
     // last one writes to the real target.
     RenderTexturePool& pool = system->temporaries();
     const int w = pixelWidth(), h = pixelHeight();
-    const RenderTextureFormat format = allowHDR_ ? RenderTextureFormat::DefaultHDR : RenderTextureFormat::Default;
+    const RenderTextureFormat format =
+        allowHDR_ ? RenderTextureFormat::DefaultHDR : RenderTextureFormat::Default;
     RenderTexture* source = pool.get(w, h, 24, format);
     if (!source) return;
     system->device().renderCamera(passInto(source, true));

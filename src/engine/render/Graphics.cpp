@@ -63,9 +63,9 @@ int SystemInfo::maxAntiAliasing() {
     RenderDevice* d = device();
     return d ? d->maxAntiAliasing() : 0;
 }
-const char* SystemInfo::graphicsDeviceName() {
+std::string SystemInfo::graphicsDeviceName() {
     RenderDevice* d = device();
-    return d ? d->name().data() : "";
+    return d ? std::string(d->name()) : std::string();
 }
 
 }  // namespace fern

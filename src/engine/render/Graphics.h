@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
@@ -11,7 +13,8 @@ public:
     // Draws `source` over the whole of `destination` (null: the screen) with the material's pass (-1: every
     // pass; no material: a plain copy). False, with an error, when there is nothing to draw with or the pass
     // does not exist.
-    static bool blit(Texture* source, RenderTexture* destination, Material* material = nullptr, int pass = -1);
+    static bool blit(Texture* source, RenderTexture* destination, Material* material = nullptr,
+                     int pass = -1);
 };
 
 // What the current device can do; without a render system nothing is supported.
@@ -24,7 +27,7 @@ public:
     static int maxTextureSize();
     static int supportedRenderTargetCount();
     static int maxAntiAliasing();
-    static const char* graphicsDeviceName();
+    static std::string graphicsDeviceName();
 };
 
 }  // namespace fern

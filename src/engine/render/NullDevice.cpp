@@ -53,8 +53,10 @@ bool NullDevice::supportsRenderTextureFormat(RenderTextureFormat format) const {
         case RenderTextureFormat::RGHalf:
         case RenderTextureFormat::R8:
         case RenderTextureFormat::BGRA32:
-        case RenderTextureFormat::RG16: return true;
-        default: return false;
+        case RenderTextureFormat::RG16:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullDevice.h"
+#include "engine/render/RenderComponents.h"
 
 namespace fern {
 namespace {
@@ -15,9 +16,12 @@ unsigned nextSerial = 1;
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device)
-    : engine_(&engine), device_(device ? std::move(device) : std::make_unique<NullDevice>()),
-      serial_(nextSerial++), previous_(currentSystem) {
+    : engine_(&engine),
+      device_(device ? std::move(device) : std::make_unique<NullDevice>()),
+      serial_(nextSerial++),
+      previous_(currentSystem) {
     currentSystem = this;
+    registerRenderComponents();
     callbackId_ = engine.addRenderCallback([this] { renderFrame(); });
 }
 
@@ -38,7 +42,8 @@ RenderSystem* RenderSystem::current() {
 }
 
 bool RenderSystem::destroy(Object* object) {
-    auto it = std::find_if(owned_.begin(), owned_.end(), [object](const auto& o) { return o.get() == object; });
+    auto it =
+        std::find_if(owned_.begin(), owned_.end(), [object](const auto& o) { return o.get() == object; });
     if (it == owned_.end()) return false;
     std::unique_ptr<Object> doomed = std::move(*it);
     owned_.erase(it);

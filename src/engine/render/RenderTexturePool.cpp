@@ -48,7 +48,8 @@ bool RenderTexturePool::release(RenderTexture* texture) {
 
 void RenderTexturePool::endFrame() {
     ++frame_;
-    std::erase_if(entries_, [this](const Entry& e) { return !e.inUse && frame_ - e.releasedFrame >= kExpiryFrames; });
+    std::erase_if(entries_,
+                  [this](const Entry& e) { return !e.inUse && frame_ - e.releasedFrame >= kExpiryFrames; });
 }
 
 void RenderTexturePool::clear() {
@@ -56,7 +57,8 @@ void RenderTexturePool::clear() {
 }
 
 size_t RenderTexturePool::inUse() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.inUse; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.inUse; }));
 }
 
 }  // namespace fern

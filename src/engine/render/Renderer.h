@@ -17,7 +17,6 @@ class Renderer : public Component {
 public:
     FERN_OBJECT(Renderer, Component)
 
-    Renderer();
     ~Renderer() override;
 
     int sortingOrder() const { return sortingOrder_; }
@@ -41,6 +40,10 @@ public:
     std::vector<Material*> materials();
     void setMaterials(const std::vector<Material*>& materials) { setSharedMaterials(materials); }
     bool isInstance(const Material* material) const;
+
+protected:
+    // Only the concrete renderers exist on objects.
+    Renderer();
 
 private:
     Material* instanceOf(size_t slot);

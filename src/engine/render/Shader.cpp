@@ -25,7 +25,9 @@ const ShaderValue* global(std::string_view name) {
 }  // namespace
 
 Shader::Shader(std::string name, std::vector<ShaderProperty> properties, int renderQueue, int passCount)
-    : Object(std::move(name)), properties_(std::move(properties)), renderQueue_(renderQueue),
+    : Object(std::move(name)),
+      properties_(std::move(properties)),
+      renderQueue_(renderQueue),
       passCount_(passCount < 1 ? 1 : passCount) {}
 
 void Shader::redeclare(std::vector<ShaderProperty> properties, int renderQueue, int passCount) {
@@ -47,12 +49,24 @@ Shader* Shader::find(std::string_view name) {
     return shader;
 }
 
-void Shader::setGlobalFloat(std::string_view name, float value) { setGlobal(name, value); }
-void Shader::setGlobalInt(std::string_view name, int value) { setGlobal(name, value); }
-void Shader::setGlobalVector(std::string_view name, Vector4 value) { setGlobal(name, value); }
-void Shader::setGlobalColor(std::string_view name, Color value) { setGlobal(name, value); }
-void Shader::setGlobalTexture(std::string_view name, Texture* value) { setGlobal(name, Ref<Texture>(value)); }
-void Shader::setGlobalMatrix(std::string_view name, const Matrix4x4& value) { setGlobal(name, value); }
+void Shader::setGlobalFloat(std::string_view name, float value) {
+    setGlobal(name, value);
+}
+void Shader::setGlobalInt(std::string_view name, int value) {
+    setGlobal(name, value);
+}
+void Shader::setGlobalVector(std::string_view name, Vector4 value) {
+    setGlobal(name, value);
+}
+void Shader::setGlobalColor(std::string_view name, Color value) {
+    setGlobal(name, value);
+}
+void Shader::setGlobalTexture(std::string_view name, Texture* value) {
+    setGlobal(name, Ref<Texture>(value));
+}
+void Shader::setGlobalMatrix(std::string_view name, const Matrix4x4& value) {
+    setGlobal(name, value);
+}
 
 float Shader::getGlobalFloat(std::string_view name) {
     const ShaderValue* v = global(name);

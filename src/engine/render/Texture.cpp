@@ -29,7 +29,8 @@ Texture::Texture(std::string name, int width, int height)
 Texture2D::Texture2D(int width, int height, TextureFormat format, std::string name)
     : Texture(std::move(name), atLeastOne(width, "Texture2D"), atLeastOne(height, "Texture2D")),
       format_(isKnownFormat(format) ? format : TextureFormat::RGBA32) {
-    if (format_ != format) Log::warning("Texture2D: unknown format " + std::to_string(int(format)) + ", using RGBA32");
+    if (format_ != format)
+        Log::warning("Texture2D: unknown format " + std::to_string(int(format)) + ", using RGBA32");
     pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(format_), 0);
 }
 
@@ -55,11 +56,13 @@ void Texture2D::apply() {
     system->device().uploadTexture(*this);
 }
 
-RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format, std::string name)
+RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format,
+                             std::string name)
     : Texture(std::move(name), atLeastOne(width, "RenderTexture"), atLeastOne(height, "RenderTexture")),
       depth_(depthBits == 0 || depthBits == 16 || depthBits == 24 || depthBits == 32 ? depthBits : 24),
       format_(isKnownFormat(format) ? format : RenderTextureFormat::Default) {
-    if (depth_ != depthBits) Log::warning("RenderTexture: depth " + std::to_string(depthBits) + " bits, using 24");
+    if (depth_ != depthBits)
+        Log::warning("RenderTexture: depth " + std::to_string(depthBits) + " bits, using 24");
     if (format_ != format) Log::warning("RenderTexture: unknown format, using Default");
 }
 

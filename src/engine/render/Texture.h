@@ -45,7 +45,8 @@ public:
 
     TextureFormat format() const { return format_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    // Replaces every pixel; refused (false, with an error) unless the size is width * height * bytes per pixel.
+    // Replaces every pixel; refused (false, with an error) unless the size is width * height * bytes per
+    // pixel.
     bool setPixels(std::vector<uint8_t> bytes);
     // Hands changed pixels to the device.
     void apply();
@@ -62,8 +63,8 @@ class RenderTexture : public Texture {
 public:
     FERN_OBJECT(RenderTexture, Texture)
 
-    RenderTexture(int width, int height, int depthBits, RenderTextureFormat format = RenderTextureFormat::Default,
-                  std::string name = {});
+    RenderTexture(int width, int height, int depthBits,
+                  RenderTextureFormat format = RenderTextureFormat::Default, std::string name = {});
     ~RenderTexture() override;
 
     int depth() const { return depth_; }

@@ -6,7 +6,8 @@
 namespace fern {
 
 struct ArabicShapeOptions {
-    bool keepHarakat = false;    // keep the diacritics (fatha, kasra, shadda, sukun, ...) instead of dropping them
+    bool keepHarakat =
+        false;  // keep the diacritics (fatha, kasra, shadda, sukun, ...) instead of dropping them
     bool easternDigits = false;  // write 0..9 as Eastern Arabic digits U+0660..U+0669
 };
 

@@ -11,11 +11,17 @@ namespace fern {
 
 namespace {
 
-int clampSize(int pixelSize) { return std::clamp(pixelSize, 1, Font::kMaxPixelSize); }
+int clampSize(int pixelSize) {
+    return std::clamp(pixelSize, 1, Font::kMaxPixelSize);
+}
 
-float fromFixed(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
+float fromFixed(FT_Pos value) {
+    return static_cast<float>(value) / 64.0f;
+}
 
-uint64_t glyphKey(char32_t cp, int size) { return (static_cast<uint64_t>(size) << 21) | (cp & 0x1FFFFF); }
+uint64_t glyphKey(char32_t cp, int size) {
+    return (static_cast<uint64_t>(size) << 21) | (cp & 0x1FFFFF);
+}
 
 uint64_t pairKey(char32_t left, char32_t right, int size) {
     return (static_cast<uint64_t>(size) << 42) | (static_cast<uint64_t>(left & 0x1FFFFF) << 21) |
@@ -77,11 +83,17 @@ FontLoad Font::loadFromMemory(std::vector<uint8_t>&& bytes, std::string name) {
     return {std::move(font), {}};
 }
 
-std::string Font::familyName() const { return face_->face->family_name ? face_->face->family_name : ""; }
+std::string Font::familyName() const {
+    return face_->face->family_name ? face_->face->family_name : "";
+}
 
-bool Font::hasKerning() const { return FT_HAS_KERNING(face_->face); }
+bool Font::hasKerning() const {
+    return FT_HAS_KERNING(face_->face);
+}
 
-bool Font::hasGlyph(char32_t cp) const { return FT_Get_Char_Index(face_->face, cp) != 0; }
+bool Font::hasGlyph(char32_t cp) const {
+    return FT_Get_Char_Index(face_->face, cp) != 0;
+}
 
 bool Font::selectSize(int pixelSize) const {
     if (pixelSize == currentSize_) return true;

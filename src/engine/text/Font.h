@@ -39,8 +39,8 @@ struct GlyphMetrics {
     bool present = false;  // false: the font has no glyph for it and these are its missing-glyph box
 };
 
-// A scalable font (TrueType / OpenType) read with FreeType. Metrics are asked per pixel size and cached, since
-// layout asks for the same few glyphs over and over. Not thread-safe: fonts live on the main thread.
+// A scalable font (TrueType / OpenType) read with FreeType. Metrics are asked per pixel size and cached,
+// since layout asks for the same few glyphs over and over. Not thread-safe: fonts live on the main thread.
 class Font : public Object {
 public:
     FERN_OBJECT(Font, Object)

@@ -17,8 +17,12 @@ enum class TextAnchor {
 };
 
 // 0 left, 1 center, 2 right.
-inline int anchorColumn(TextAnchor a) { return static_cast<int>(a) % 3; }
+inline int anchorColumn(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
 // 0 upper, 1 middle, 2 lower.
-inline int anchorRow(TextAnchor a) { return static_cast<int>(a) / 3; }
+inline int anchorRow(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 
 }  // namespace fern

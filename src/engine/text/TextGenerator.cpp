@@ -14,9 +14,13 @@ namespace {
 constexpr float kFitTolerance = 0.001f;
 constexpr int kTabSpaces = 4;
 
-bool isBreakSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isBreakSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
 
 float advanceOf(const Font& font, char32_t c, int size) {
     if (c == U'\t') return kTabSpaces * font.glyph(U' ', size).advance;
@@ -30,7 +34,9 @@ float kerningOf(const Font& font, char32_t prev, char32_t c, int size) {
     return font.kerning(prev, c, size);
 }
 
-float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float finiteOr(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
 
 }  // namespace
 
@@ -114,7 +120,7 @@ float TextGenerator::preferredHeight() {
 // Greedy breaking: a line takes characters until the next visible one would cross the width, then breaks
 // before the word that character belongs to, or, when that word began the line, right before the character.
 // Spaces never overflow a line: they hang past its end, so a break lands at the start of the next word.
-std::vector<TextGenerator::Span> TextGenerator::breakLines(const Font& font, bool wrap) const {
+std::vector<TextGenerator::Span> TextGenerator::breakLines(bool wrap) const {
     std::vector<Span> spans;
     const auto& cps = codePoints_;
     const int n = static_cast<int>(cps.size());
@@ -122,13 +128,11 @@ std::vector<TextGenerator::Span> TextGenerator::breakLines(const Font& font, boo
     int lineStart = 0;
     int wordStart = -1;  // the last word on this line that follows a space
     float pen = 0;
-    char32_t prev = 0;
     auto newLine = [&](int end, int nextStart) {
         spans.push_back({lineStart, end});
         lineStart = nextStart;
         wordStart = -1;
         pen = 0;
-        prev = 0;
     };
     int i = 0;
     while (i < n) {
@@ -138,44 +142,36 @@ std::vector<TextGenerator::Span> TextGenerator::breakLines(const Font& font, boo
             ++i;
             continue;
         }
-        const float kern = kerningOf(font, prev, c, fontSize_);
-        const float advance = advanceOf(font, c, fontSize_);
+        const float kern = i > lineStart ? kerns_[i] : 0;
         if (!isBreakSpace(c) && !isControl(c)) {
             if (i > lineStart && isBreakSpace(cps[i - 1])) wordStart = i;
-            if (pen + kern + advance > limit && i > lineStart) {
+            if (pen + kern + advances_[i] > limit && i > lineStart) {
                 const int breakAt = wordStart > lineStart ? wordStart : i;
                 newLine(breakAt, breakAt);
                 i = breakAt;
                 continue;
             }
         }
-        pen += kern + advance;
-        prev = c;
+        pen += kern + advances_[i];
         ++i;
     }
     spans.push_back({lineStart, n});
     return spans;
 }
 
-float TextGenerator::placeLine(const Font& font, const Span& span, int line, float top) {
+float TextGenerator::measureLine(const Span& span, TextCharacter* placed) const {
     float pen = 0;
     float width = 0;
-    char32_t prev = 0;
     for (int i = span.start; i < span.end; ++i) {
         const char32_t c = codePoints_[i];
-        TextCharacter& ch = characters_[i];
-        ch.line = line;
-        ch.y = top;
-        if (c == U'\n') {
-            ch.x = pen;
-            ch.advance = 0;
-            continue;
-        }
-        ch.x = pen + kerningOf(font, prev, c, fontSize_);
-        ch.advance = advanceOf(font, c, fontSize_);
-        pen = ch.x + ch.advance;
+        const float x = c == U'\n' ? pen : pen + (i > span.start ? kerns_[i] : 0);
+        const float advance = c == U'\n' ? 0 : advances_[i];
+        pen = x + advance;
         if (!isBreakSpace(c) && !isControl(c)) width = pen;
-        prev = c;
+        if (placed) {
+            placed[i].x = x;
+            placed[i].advance = advance;
+        }
     }
     return width;
 }
@@ -194,7 +190,14 @@ void TextGenerator::ensureLayout() {
 
     const FontMetrics metrics = font->metrics(fontSize_);
     const float step = metrics.lineHeight * lineSpacing_;
-    const std::vector<Span> spans = breakLines(*font, wrap_);
+    // Advances and kerning are looked up once per layout; breaking may measure a word more than once.
+    advances_.resize(codePoints_.size());
+    kerns_.resize(codePoints_.size());
+    for (size_t i = 0; i < codePoints_.size(); ++i) {
+        advances_[i] = advanceOf(*font, codePoints_[i], fontSize_);
+        kerns_[i] = i > 0 ? kerningOf(*font, codePoints_[i - 1], codePoints_[i], fontSize_) : 0;
+    }
+    const std::vector<Span> spans = breakLines(wrap_);
     const float block = metrics.lineHeight + step * static_cast<float>(spans.size() - 1);
     preferredHeight_ = block;
 
@@ -207,30 +210,24 @@ void TextGenerator::ensureLayout() {
         line.height = metrics.lineHeight;
         line.topY = blockTop - step * static_cast<float>(l);
         line.baselineY = line.topY - metrics.ascender;
-        line.width = placeLine(*font, spans[l], static_cast<int>(l), line.topY);
-        const float offset =
-            column == 0 ? 0 : column == 1 ? (width_ - line.width) / 2 : width_ - line.width;
-        for (int i = spans[l].start; i < spans[l].end; ++i) characters_[i].x += offset;
+        line.width = measureLine(spans[l], characters_.data());
+        const float offset = column == 0 ? 0 : column == 1 ? (width_ - line.width) / 2 : width_ - line.width;
+        for (int i = spans[l].start; i < spans[l].end; ++i) {
+            characters_[i].x += offset;
+            characters_[i].y = line.topY;
+            characters_[i].line = static_cast<int>(l);
+        }
         lines_.push_back(line);
     }
 
     // The widest line unwrapped is the width the text asks for; measured on its own spans so wrapping and
     // alignment cannot skew it.
     if (!wrap_) {
-        for (const TextLine& line : lines_) preferredWidth_ = std::max(preferredWidth_, line.width);
+        for (const TextLine& line : lines_)
+            preferredWidth_ = std::max(preferredWidth_, line.width);
     } else {
-        for (const Span& span : breakLines(*font, false)) {
-            float pen = 0, width = 0;
-            char32_t prev = 0;
-            for (int i = span.start; i < span.end; ++i) {
-                const char32_t c = codePoints_[i];
-                if (c == U'\n') break;
-                pen += kerningOf(*font, prev, c, fontSize_) + advanceOf(*font, c, fontSize_);
-                if (!isBreakSpace(c) && !isControl(c)) width = pen;
-                prev = c;
-            }
-            preferredWidth_ = std::max(preferredWidth_, width);
-        }
+        for (const Span& span : breakLines(false))
+            preferredWidth_ = std::max(preferredWidth_, measureLine(span, nullptr));
     }
 }
 

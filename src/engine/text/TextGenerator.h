@@ -10,8 +10,8 @@
 
 namespace fern {
 
-// One laid-out line. Coordinates are in pixels from the rectangle's upper-left corner, x to the right and y up
-// (so lines below the first have negative y).
+// One laid-out line. Coordinates are in pixels from the rectangle's upper-left corner, x to the right and y
+// up (so lines below the first have negative y).
 struct TextLine {
     int startCharIndex = 0;  // in code points of the original text
     float height = 0;        // the line's own box: the font's line height at the size
@@ -68,8 +68,9 @@ private:
     };
     void inputChanged();
     void ensureLayout();
-    std::vector<Span> breakLines(const Font& font, bool wrap) const;
-    float placeLine(const Font& font, const Span& span, int line, float top);
+    std::vector<Span> breakLines(bool wrap) const;
+    // The line's width; with `placed`, also each character's pen position and advance (before alignment).
+    float measureLine(const Span& span, TextCharacter* placed) const;
 
     std::string text_;
     Ref<Font> font_;
@@ -84,6 +85,8 @@ private:
     bool dirty_ = true;
     const Font* laidOutWith_ = nullptr;
     std::u32string codePoints_;
+    std::vector<float> advances_;
+    std::vector<float> kerns_;  // kerns_[i]: between code points i - 1 and i
     std::vector<TextLine> lines_;
     std::vector<TextCharacter> characters_;
     float preferredWidth_ = 0;

@@ -43,7 +43,8 @@ std::u32string decode(std::string_view text) {
             out.push_back(kReplacement);
             // Skip the lead byte and whatever continuation bytes follow it, as one damaged run.
             ++i;
-            while (i < n && (static_cast<uint8_t>(text[i]) & 0xC0) == 0x80) ++i;
+            while (i < n && (static_cast<uint8_t>(text[i]) & 0xC0) == 0x80)
+                ++i;
             continue;
         }
         out.push_back(cp);
@@ -74,7 +75,8 @@ void append(std::string& out, char32_t cp) {
 std::string encode(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t cp : text) append(out, cp);
+    for (char32_t cp : text)
+        append(out, cp);
     return out;
 }
 

@@ -8,20 +8,16 @@
 
 namespace fern::host {
 
-namespace {
+LuaHandleNode::LuaHandleNode() : Object("LuaHandleNode") {}
 
-// Game time, in seconds: the scaled clock, standing still while the time scale is 0.
-double gameTime() {
+LuaHandleNode::~LuaHandleNode() {
+    if (m_destroyedDuringCall) *m_destroyedDuringCall = true;
+}
+
+double LuaHandleNode::gameTime() {
     Engine* engine = Engine::current();
     return engine ? engine->time().exactTime() : 0.0;
 }
-
-// Frame clocks accumulate rounding error, so "one second later" may read a hair under one second.
-constexpr double kClockSlack = 1e-6;
-
-}  // namespace
-
-LuaHandleNode::LuaHandleNode() : Object("LuaHandleNode") {}
 
 bool LuaHandleNode::RegistHandle(lua::LuaFunctionRef handle, bool fastCall) {
     if (hasHandle() || m_handleClock > 0) return false;
@@ -49,20 +45,6 @@ void LuaHandleNode::UnRegistHandle() {
     m_handle.release();
     m_handle = {};
     m_needRelease = false;
-}
-
-bool LuaHandleNode::enterCall() {
-    if (!hasHandle()) return false;
-    double now = gameTime();
-    if (!m_fastCall && now - m_lastCall < kSlowCallInterval - kClockSlack) return false;
-    m_lastCall = now;
-    ++m_handleClock;
-    return true;
-}
-
-void LuaHandleNode::leaveCall() {
-    --m_handleClock;
-    if (m_needRelease || m_once) UnRegistHandle();
 }
 
 void LuaHandleNode::logCallError(const std::exception& e) const {

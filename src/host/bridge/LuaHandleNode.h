@@ -23,6 +23,7 @@ public:
     static constexpr double kSlowCallInterval = 1.0;
 
     LuaHandleNode();
+    ~LuaHandleNode() override;
 
     // False, changing nothing, while a live handle is set or a call through the node runs (unregister first
     // to replace a handle).
@@ -40,7 +41,7 @@ public:
         if (!enterCall()) return;
         // m_handle stays put until the call returns: unregistering waits for it and registering is refused.
         try {
-            CallScope scope{*this};
+            CallScope scope{this};
             m_handle.call(std::forward<A>(args)...);
         } catch (const std::exception& e) {
             logCallError(e);
@@ -57,14 +58,43 @@ public:
     bool once() const { return m_once; }
 
 private:
+    // The owner of a node may be destroyed at once by the script the node is calling (DestroyImmediate from
+    // a handler). Each running call watches a flag that the destructor sets, so it never touches the node
+    // again; nested calls pass the news outwards.
     struct CallScope {
-        LuaHandleNode& node;
-        ~CallScope() { node.leaveCall(); }
+        explicit CallScope(LuaHandleNode* n) : node(n), outer(n->m_destroyedDuringCall) {
+            n->m_destroyedDuringCall = &destroyed;
+        }
+        ~CallScope() {
+            if (destroyed) {
+                if (outer) *outer = true;
+                return;
+            }
+            node->m_destroyedDuringCall = outer;
+            node->leaveCall();
+        }
+        LuaHandleNode* node;
+        bool* outer;
+        bool destroyed = false;
     };
 
-    // The checks and bookkeeping before a call; false when the call is dropped.
-    bool enterCall();
-    void leaveCall();
+    // The checks and bookkeeping around a call, inline: they sit on every host-to-script call.
+    bool enterCall() {
+        if (!hasHandle()) return false;
+        double now = gameTime();
+        if (!m_fastCall && now - m_lastCall < kSlowCallInterval - kClockSlack) return false;
+        m_lastCall = now;
+        ++m_handleClock;
+        return true;
+    }
+    void leaveCall() {
+        --m_handleClock;
+        if (m_needRelease || m_once) UnRegistHandle();
+    }
+    // Game time, in seconds: the scaled clock, standing still while the time scale is 0.
+    static double gameTime();
+    // Frame clocks accumulate rounding error, so "one second later" may read a hair under one second.
+    static constexpr double kClockSlack = 1e-6;
     void logCallError(const std::exception& e) const;
 
     lua::LuaFunctionRef m_handle;
@@ -74,6 +104,7 @@ private:
     // Kept as double: a float clock rounds "one second later" below one second after a few minutes of play.
     double m_lastCall = -1.0;
     bool m_once = false;
+    bool* m_destroyedDuringCall = nullptr;
 };
 
 }  // namespace fern::host

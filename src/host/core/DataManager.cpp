@@ -175,7 +175,8 @@ bool DataManager::fromJson(const std::string& text, Data& out, std::string& erro
         }
     }
     if (skipped > 0)
-        Log::warning("DataManager: skipped " + std::to_string(skipped) + " stored entries with a bad key or value");
+        Log::warning("DataManager: skipped " + std::to_string(skipped) +
+                     " stored entries with a bad key or value");
     return true;
 }
 

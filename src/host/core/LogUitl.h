@@ -14,6 +14,8 @@ public:
     static int32_t index;
 
     static void Log(const std::string& str);
+    // Keeps a literal from choosing Log(bool).
+    static void Log(const char* str) { Log(std::string(str ? str : "")); }
     // `str` with "{0}", "{1}", ... replaced by the arguments ("{{" and "}}" are literal braces).
     static void Log(const std::string& str, const std::vector<std::string>& x);
     // The header line, then the object's text as a line of its own (written even while disabled).

@@ -17,8 +17,39 @@ struct Profile {
     std::unordered_map<std::string, uint64_t> counts;
     uint64_t total = 0;
     bool running = false;
+    bool jitWasOn = false;
     std::vector<lua_State*> threads;
 };
+
+// LuaJIT calls count hooks from the interpreter only, so compiled code would never be sampled: the compiler
+// is off (and its traces flushed) while the profiler runs, and back on afterwards if it was on.
+bool jitOff(lua_State* L) {
+#if FERN_LUA_IS_JIT
+    lua_getglobal(L, "jit");
+    bool on = false;
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "status");
+        if (lua_isfunction(L, -1) && lua_pcall(L, 0, 1, 0) == 0) on = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    return on;
+#else
+    (void)L;
+    return false;
+#endif
+}
+
+void jitRestore(lua_State* L, bool wasOn) {
+#if FERN_LUA_IS_JIT
+    if (wasOn) luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_ON);
+#else
+    (void)L;
+    (void)wasOn;
+#endif
+}
 
 int collectProfile(lua_State* L) {
     auto** slot = static_cast<Profile**>(lua_touserdata(L, 1));
@@ -58,9 +89,10 @@ void sample(lua_State* L, lua_Debug* ar) {
     ++profile->total;
 }
 
-void unhook(Profile& profile) {
+void unhook(lua_State* L, Profile& profile) {
     for (lua_State* thread : profile.threads)
         lua_sethook(thread, nullptr, 0, 0);
+    if (profile.running) jitRestore(L, profile.jitWasOn);
     profile.threads.clear();
     profile.running = false;
 }
@@ -69,9 +101,10 @@ int start(lua_State* L) {
     lua_Integer period = luaL_optinteger(L, 2, LuaProfiler::kDefaultPeriod);
     if (period < 1) return luaL_argerror(L, 2, "period must be at least 1 instruction");
     Profile* profile = profileOf(L, true);
-    unhook(*profile);
+    unhook(L, *profile);
     profile->counts.clear();
     profile->total = 0;
+    profile->jitWasOn = jitOff(L);
     profile->running = true;
     // Hooks belong to threads in Lua 5.1: sample the caller, the state's main thread and the thread C++
     // calls into Lua on. Coroutines made afterwards inherit the hook of their creator.
@@ -101,7 +134,7 @@ int print(lua_State* L) {
 }
 
 int stop(lua_State* L) {
-    if (Profile* profile = profileOf(L, false)) unhook(*profile);
+    if (Profile* profile = profileOf(L, false)) unhook(L, *profile);
     return 0;
 }
 
@@ -124,7 +157,7 @@ int LuaProfiler::Open(lua_State* L) {
 
 void LuaProfiler::Clear(lua_State* L) {
     if (Profile* profile = profileOf(L, false)) {
-        unhook(*profile);
+        unhook(L, *profile);
         profile->counts.clear();
         profile->total = 0;
     }

@@ -18,7 +18,7 @@ namespace fern::host {
 //   print(self) -> text           logs the hottest lines and returns the same text
 //   stop(self)                    ends sampling; the samples stay until Clear
 //
-// LuaJIT counts instructions of interpreted code only, so compiled loops are under-sampled there.
+// Under LuaJIT the compiler is off while sampling (count hooks do not run in compiled code).
 class LuaProfiler {
 public:
     static constexpr const char* kModuleName = "profiler";

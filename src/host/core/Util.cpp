@@ -24,7 +24,8 @@ std::vector<std::string> split(std::string_view text, char separator) {
     size_t start = 0;
     while (true) {
         size_t at = text.find(separator, start);
-        parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.emplace_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) break;
         start = at + 1;
     }
@@ -185,7 +186,8 @@ std::optional<Color> Util::Vector3ToColor(Vector3 v) {
         // nearbyint rounds half to even under the default rounding mode.
         const float rounded = std::nearbyint(in[i]);
         if (!(rounded >= 0.0f && rounded <= 255.0f)) {
-            Log::error("Vector3ToColor: Value was either too large or too small for a Byte: " + Vector3ToString(v));
+            Log::error("Vector3ToColor: Value was either too large or too small for a Byte: " +
+                       Vector3ToString(v));
             return std::nullopt;
         }
         bytes[i] = rounded;

@@ -17,7 +17,8 @@ class Transform;
 
 namespace fern::host::Game {
 
-// A local calendar date and time of day (what the scripts' clocks show), to whole seconds plus ticks of 100 ns.
+// A local calendar date and time of day (what the scripts' clocks show), to whole seconds plus ticks of 100
+// ns.
 struct DateTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     int64_t ticks = 0;  // 0 .. 9'999'999 within the second
@@ -71,7 +72,8 @@ public:
         std::string icon;  // file name, "a.png" .. "z.png", "0.png" .. "9.png", "comma.png"
         Vector3 position;
     };
-    // The icons a debug text is drawn with: 0.6 × scale apart, centred on `point` (spaces and tabs leave a gap).
+    // The icons a debug text is drawn with: 0.6 × scale apart, centred on `point` (spaces and tabs leave a
+    // gap).
     static std::vector<GizmoIcon> GizmosStringIcons(Vector3 point, std::string_view str, float scale);
     // Editor-only: draws nothing in a player.
     static void GizmosDrawString(Vector3 point, std::string_view str, float scale);

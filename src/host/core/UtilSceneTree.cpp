@@ -64,7 +64,8 @@ void Util::RemoveChilds(Transform* t) {
     if (!t || t->isDestroyed()) return;
     std::vector<SceneObject*> children;
     for (int i = 0; i < t->childCount(); ++i)
-        if (Transform* child = t->child(i); child && child->sceneObject()) children.push_back(child->sceneObject());
+        if (Transform* child = t->child(i); child && child->sceneObject())
+            children.push_back(child->sceneObject());
     for (SceneObject* child : children)
         Engine::current()->world().destroy(child);
 }

@@ -51,14 +51,15 @@ void scriptLog(lua_State* L) {
 }
 
 std::map<std::string, int64_t> dateTable(const DateTime& t) {
-    return {{"year", t.year},     {"month", t.month},   {"day", t.day},       {"hour", t.hour},
+    return {{"year", t.year},     {"month", t.month},   {"day", t.day},    {"hour", t.hour},
             {"minute", t.minute}, {"second", t.second}, {"ticks", t.ticks}};
 }
 
 DateTime dateFrom(const std::map<std::string, int64_t>& table) {
     DateTime t;
     auto read = [&](const char* key, auto& field) {
-        if (auto it = table.find(key); it != table.end()) field = static_cast<std::remove_reference_t<decltype(field)>>(it->second);
+        if (auto it = table.find(key); it != table.end())
+            field = static_cast<std::remove_reference_t<decltype(field)>>(it->second);
     };
     read("year", t.year);
     read("month", t.month);
@@ -122,7 +123,8 @@ void bindUtil(lua_State* L) {
                   [](Transform* t, const std::string& name) { Util::SetLayerInChildren(t, name); })
         .function("GetWithoutClone", &Util::GetWithoutClone)
         .function("LookRotation", &Util::LookRotation)
-        .function("SearchTransform", [](Transform* tr, std::string name) { return Util::SearchTransform(tr, name); })
+        .function("SearchTransform",
+                  [](Transform* tr, std::string name) { return Util::SearchTransform(tr, name); })
         .function("SearchTransform1",
                   [](Transform* tr, std::string name) { return Util::SearchTransform1(tr, name); })
         .function("RemoveChilds", &Util::RemoveChilds)

@@ -98,8 +98,8 @@ bool FileUtility::IsFileExist(const std::string& filename) {
 }
 
 bool FileUtility::IsAbsolutePath(const std::string& path) {
-    return !path.empty() && (path.front() == '/' || path.front() == '\\' ||
-                             (path.size() > 1 && path[1] == ':'));
+    return !path.empty() &&
+           (path.front() == '/' || path.front() == '\\' || (path.size() > 1 && path[1] == ':'));
 }
 
 int64_t FileUtility::GetFileSize(const std::string& filename) {

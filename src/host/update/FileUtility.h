@@ -34,7 +34,8 @@ public:
     static std::string ReadTextFromFile(const std::string& filename);
     // The text of an encoded text file; empty (with the reason logged) when it is missing or malformed.
     static std::string DecodeTextFromFile(const std::string& filename);
-    static bool WriteBytesToFile(const std::vector<uint8_t>& content, const std::string& filename, bool flush);
+    static bool WriteBytesToFile(const std::vector<uint8_t>& content, const std::string& filename,
+                                 bool flush);
     static bool WriteTextToFile(std::string_view content, const std::string& filename, bool flush);
     static bool CopyFile(const std::string& srcFilename, const std::string& dstFilename);
     static std::string GetFileMD5(const std::string& filename);

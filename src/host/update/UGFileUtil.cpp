@@ -140,7 +140,8 @@ int64_t UGFileUtil::FileSize(const std::string& fileName) {
     return ec ? 0 : static_cast<int64_t>(size);
 }
 
-void UGFileUtil::GetAllDirs(const std::string& basePath, std::vector<std::string>& result, bool includeSubDir) {
+void UGFileUtil::GetAllDirs(const std::string& basePath, std::vector<std::string>& result,
+                            bool includeSubDir) {
     if (!ExitsDir(basePath)) return;
     collectDirs(basePath, "", includeSubDir, result);
 }

@@ -68,7 +68,8 @@ std::string UGFileUtil::ResPath_InApp() {
 
 std::string UGFileUtil::ResPath_InApp_WWW() {
     const std::string path = ResPath_InApp();
-    // On a phone the folder is already a URL; our engine gives a plain path everywhere, so it gets the scheme.
+    // On a phone the folder is already a URL; our engine gives a plain path everywhere, so it gets the
+    // scheme.
     if (isAndroid() && isUrl(path)) return path;
     return "file://" + path;
 }

@@ -47,6 +47,11 @@ std::vector<std::string> restOf(lua_State* L, int first) {
     return parts;
 }
 
+std::optional<std::string> asText(const std::optional<std::vector<uint8_t>>& bytes) {
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
 std::string rootOf(lua_State* L) {
     size_t size = 0;
     const char* text = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &size) : nullptr;
@@ -92,11 +97,17 @@ void bindUGFileUtil(lua_State* L) {
                   })
         .function("MD5EncryptFile", &UGFileUtil::MD5EncryptFile)
         .function("MD5EncryptString", &UGFileUtil::MD5EncryptString)
+        // Byte arrays cross as Lua strings.
+        .function("MD5EncryptBytes",
+                  [](std::string_view b, bool upper) {
+                      return UGFileUtil::md5Hex(reinterpret_cast<const uint8_t*>(b.data()), b.size(), upper);
+                  })
         .function("GetStringForLen", &UGFileUtil::GetStringForLen)
         .function("CopyDirectory", &UGFileUtil::CopyDirectory)
         .function("CopyFile", &UGFileUtil::CopyFile)
         .function("Combine", &UGFileUtil::Combine)
-        .function("PathCombine", [](lua_State* L) { return UGFileUtil::PathCombine(rootOf(L), restOf(L, 2)); })
+        .function("PathCombine",
+                  [](lua_State* L) { return UGFileUtil::PathCombine(rootOf(L), restOf(L, 2)); })
         .function("CreateDir", &UGFileUtil::CreateDir)
         .function("ReDreateDir", &UGFileUtil::ReDreateDir)
         .function("DeleteDir", &UGFileUtil::DeleteDir)
@@ -107,14 +118,20 @@ void bindUGFileUtil(lua_State* L) {
         .function("DeleteFile", &UGFileUtil::DeleteFile)
         .function("WriteString", [](std::string f, std::string d) { return UGFileUtil::WriteString(f, d); })
         .function("WriteLine", [](std::string f, std::string d) { return UGFileUtil::WriteLine(f, d); })
-        .function("ReadString", &UGFileUtil::ReadString);
+        .function("ReadString", &UGFileUtil::ReadString)
+        .function("WriteBytes",
+                  [](std::string f, std::string_view d) {
+                      return UGFileUtil::WriteBytes(f, std::vector<uint8_t>(d.begin(), d.end()));
+                  })
+        .function("ReadBytes", [](std::string f) { return asText(UGFileUtil::ReadBytes(f)); });
 }
 
 void bindFileUtility(lua_State* L) {
     lua::StaticClass<FileUtility>(L, "GameCore.FileUtility")
         .function("GetFullPath", &FileUtility::GetFullPath)
         .function("Normalize", &FileUtility::Normalize)
-        .function("PathCombine", [](lua_State* L) { return UGFileUtil::PathCombine(rootOf(L), restOf(L, 2)); })
+        .function("PathCombine",
+                  [](lua_State* L) { return UGFileUtil::PathCombine(rootOf(L), restOf(L, 2)); })
         .function("DeleteFile", &FileUtility::DeleteFile)
         .function("RenameFile", &FileUtility::RenameFile)
         .function("ListFiles", &FileUtility::ListFiles)
@@ -128,6 +145,12 @@ void bindFileUtility(lua_State* L) {
         .function("CreateDirectory", &FileUtility::CreateDirectory)
         .function("RemoveDirectory", &FileUtility::RemoveDirectory)
         .function("checkDirectory", &FileUtility::checkDirectory)
+        .function("ReadBytesFromFile", [](std::string f) { return asText(FileUtility::ReadBytesFromFile(f)); })
+        .function("WriteBytesToFile",
+                  [](std::string_view content, std::string file, std::optional<bool> flush) {
+                      return FileUtility::WriteBytesToFile(std::vector<uint8_t>(content.begin(), content.end()),
+                                                           file, flush.value_or(false));
+                  })
         .function("ReadTextFromFile", &FileUtility::ReadTextFromFile)
         .function("DecodeTextFromFile", &FileUtility::DecodeTextFromFile)
         .function("WriteTextToFile",

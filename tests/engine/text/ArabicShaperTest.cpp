@@ -50,7 +50,8 @@ TEST(ArabicShaper, JoinsLettersAndPutsThemInVisualOrder) {
         {"salam", {Seen, Lam, Alef, Meem}, {MeemIsolated, LamAlefFinal, SeenInitial}},
         {"two words", {Beh, Yeh, Teh, U' ', Beh}, {BehIsolated, U' ', TehFinal, YehMedial, BehInitial}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ArabicShaper::shape(c.logical), c.visual) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(ArabicShaper::shape(c.logical), c.visual) << c.name;
 }
 
 TEST(ArabicShaper, HarakatAreKeptAfterTheirLetterOrDropped) {
@@ -60,7 +61,8 @@ TEST(ArabicShaper, HarakatAreKeptAfterTheirLetterOrDropped) {
     EXPECT_EQ(ArabicShaper::shape(kataba, {.keepHarakat = true}), kept);
     EXPECT_EQ(ArabicShaper::shape(kataba, {.keepHarakat = false}), stripped);
     // A mark between two letters does not break their joining.
-    EXPECT_EQ(ArabicShaper::shape(std::u32string{Beh, Shadda, Beh}, {}), (std::u32string{BehFinal, BehInitial}));
+    EXPECT_EQ(ArabicShaper::shape(std::u32string{Beh, Shadda, Beh}, {}),
+              (std::u32string{BehFinal, BehInitial}));
 }
 
 TEST(ArabicShaper, DigitsKeepTheirOrderAndMayBeEastern) {
@@ -72,10 +74,10 @@ TEST(ArabicShaper, DigitsKeepTheirOrderAndMayBeEastern) {
 }
 
 TEST(ArabicShaper, LeftToRightRunsKeepTheirOrder) {
-    const std::u32string logical = {Meem, Reh, Hah, Beh, Alef, U' ', U'H', U'e', U'l', U'l', U'o', U' ',
-                                    U'1', U'2', U'3'};
-    const std::u32string visual = {U'H', U'e', U'l', U'l', U'o', U' ', U'1', U'2', U'3', U' ',
-                                   AlefFinal, BehMedial, HahInitial, RehFinal, MeemInitial};
+    const std::u32string logical = {Meem, Reh,  Hah,  Beh,  Alef, U' ', U'H', U'e',
+                                    U'l', U'l', U'o', U' ', U'1', U'2', U'3'};
+    const std::u32string visual = {U'H', U'e', U'l',      U'l',      U'o',       U' ',     U'1',       U'2',
+                                   U'3', U' ', AlefFinal, BehMedial, HahInitial, RehFinal, MeemInitial};
     EXPECT_EQ(ArabicShaper::shape(logical), visual);
     EXPECT_EQ(ArabicShaper::shape(std::u32string(U"plain text 42")), U"plain text 42");
 }
@@ -89,7 +91,8 @@ TEST(ArabicShaper, ParagraphsStayInPlace) {
 
 TEST(ArabicShaper, Utf8InAndOut) {
     const std::string logical = utf8::encode(std::u32string{Seen, Lam, Alef, Meem});
-    EXPECT_EQ(ArabicShaper::shape(logical), utf8::encode(std::u32string{MeemIsolated, LamAlefFinal, SeenInitial}));
+    EXPECT_EQ(ArabicShaper::shape(logical),
+              utf8::encode(std::u32string{MeemIsolated, LamAlefFinal, SeenInitial}));
     EXPECT_EQ(ArabicShaper::shape(std::string("\xFF")), "\xEF\xBF\xBD");
 }
 

@@ -26,7 +26,8 @@ protected:
     }
     std::vector<int> starts() {
         std::vector<int> out;
-        for (const TextLine& line : gen.lines()) out.push_back(line.startCharIndex);
+        for (const TextLine& line : gen.lines())
+            out.push_back(line.startCharIndex);
         return out;
     }
 
@@ -55,7 +56,8 @@ TEST_F(MonoLayout, WrapsAParagraphAtSeveralWidths) {
         gen.setExtents(c.columns * advance, 500);
         EXPECT_EQ(starts(), c.starts) << c.columns << " columns";
         std::vector<int> widths;
-        for (const TextLine& line : gen.lines()) widths.push_back(static_cast<int>(line.width / advance + 0.5f));
+        for (const TextLine& line : gen.lines())
+            widths.push_back(static_cast<int>(line.width / advance + 0.5f));
         EXPECT_EQ(widths, c.widths) << c.columns << " columns";
         EXPECT_EQ(gen.preferredWidth(), 43 * advance);
     }
@@ -74,10 +76,7 @@ TEST_F(MonoLayout, ExplicitLineFeedsStartNewLines) {
         const char* text;
         std::vector<int> starts;
     } cases[] = {
-        {"ab\ncd\n\nef", {0, 3, 6, 7}},
-        {"ab\n", {0, 3}},
-        {"\n", {0, 1}},
-        {"", {0}},
+        {"ab\ncd\n\nef", {0, 3, 6, 7}},        {"ab\n", {0, 3}}, {"\n", {0, 1}}, {"", {0}},
         {"the quick brown\nfox", {0, 10, 16}},  // wrapped at 10 columns, then the line feed
     };
     gen.setExtents(10 * advance, 500);
@@ -123,7 +122,8 @@ TEST_F(MonoLayout, CharacterPositionsFollowTheLines) {
     EXPECT_FLOAT_EQ(gen.lines()[4].topY, -6 * lineHeight);
     EXPECT_FLOAT_EQ(gen.lines()[0].baselineY, -font->metrics(kSize).ascender);
     EXPECT_FLOAT_EQ(gen.preferredHeight(), lineHeight + 4 * 1.5f * lineHeight);
-    for (const TextLine& line : gen.lines()) EXPECT_EQ(line.height, lineHeight);
+    for (const TextLine& line : gen.lines())
+        EXPECT_EQ(line.height, lineHeight);
 }
 
 TEST_F(MonoLayout, AlignmentOffsetsLinesInTheRectangle) {
@@ -188,6 +188,7 @@ TEST(TextLayout, KerningMovesNeighbours) {
 
 TEST(TextLayout, NoFontNoLines) {
     TextGenerator gen;
+    gen.setWrap(false);
     gen.setText("abc");
     EXPECT_TRUE(gen.lines().empty());
     EXPECT_EQ(gen.preferredWidth(), 0);
@@ -206,6 +207,7 @@ TEST(TextLayout, MalformedUtf8StillLaysOut) {
     ASSERT_TRUE(font);
     TextGenerator gen;
     gen.setFont(font.get());
+    gen.setWrap(false);
     gen.setText("a\xFF\xC3 b\xE2\x82");
     EXPECT_EQ(gen.characterCount(), 6);
     EXPECT_EQ(gen.lines().size(), 1u);

@@ -18,15 +18,22 @@ TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
         std::string bytes;
         std::u32string expected;
     } cases[] = {
-        {"\xFF" "a", {R, U'a'}},
-        {"\x80\x80" "a", {R, R, U'a'}},        // stray continuation bytes
-        {"\xC3", {R}},                         // truncated
-        {"\xE2\x82" "a", {R, U'a'}},           // truncated before an ASCII byte
-        {"\xC0\xAF", {R}},                     // overlong '/'
-        {"\xED\xA0\x80", {R}},                 // a surrogate
-        {"\xF4\x90\x80\x80", {R}},             // past U+10FFFF
+        {"\xFF"
+         "a",
+         {R, U'a'}},
+        {"\x80\x80"
+         "a",
+         {R, R, U'a'}},  // stray continuation bytes
+        {"\xC3", {R}},   // truncated
+        {"\xE2\x82"
+         "a",
+         {R, U'a'}},                // truncated before an ASCII byte
+        {"\xC0\xAF", {R}},          // overlong '/'
+        {"\xED\xA0\x80", {R}},      // a surrogate
+        {"\xF4\x90\x80\x80", {R}},  // past U+10FFFF
     };
-    for (const auto& c : cases) EXPECT_EQ(utf8::decode(c.bytes), c.expected) << testing::PrintToString(c.bytes);
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8::decode(c.bytes), c.expected) << testing::PrintToString(c.bytes);
     EXPECT_EQ(utf8::encode(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 

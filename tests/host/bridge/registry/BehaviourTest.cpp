@@ -57,6 +57,20 @@ TEST_F(BehaviourTest, HandleIsReleasedEvenWhenTheScriptsCleanUpRaises) {
     EXPECT_TRUE(log.contains("cleanup failed"));
 }
 
+TEST_F(BehaviourTest, HandlerMayDestroyItsOwnObjectAtOnce) {
+    run(R"(
+        obj = SceneObject.new("Doomed")
+        b = obj:AddComponent("BaseBehaviour")
+        b:RegistHandle(function(msg)
+            record(msg)
+            if msg == "die" then SceneObject.DestroyImmediate(obj) record("after") end
+        end)
+        b:OnEvent("die")
+    )");
+    EXPECT_EQ(calls(), "die|OnDisable|OnDestroy|after");
+    EXPECT_TRUE(eval<bool>("IsNull(b)"));
+}
+
 TEST_F(BehaviourTest, CollisionEnterAndStayPassTheirArguments) {
     run(R"(
         me = SceneObject.new("Me")

@@ -4,6 +4,7 @@
 
 #include "ConfigTestSupport.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "host/core/ConfigComponents.h"
 #include "host/core/CxPerformanceReg.h"
 

@@ -100,9 +100,9 @@ TEST_F(LuaManagerTest, QuitAndDestructionRunOnApplicationQuitOnce) {
     engine->sendApplicationQuit();
     EXPECT_EQ(manager->luaState(), nullptr);
     EXPECT_FALSE(manager->started());
+    manager->Destroy();
     engine->world().destroy(owner);
     engine->step(0.1);
-    manager->Destroy();
     EXPECT_EQ(logCount("script quit"), 1u);
 }
 
@@ -152,6 +152,48 @@ TEST_F(LuaManagerTest, ScriptsSeeTheManager) {
     EXPECT_TRUE(global<bool>("hasState"));
     EXPECT_FALSE(global<std::string>("version").empty());
 }
+
+}  // namespace
+}  // namespace fern::host::test
+
+namespace fern::host::test {
+namespace {
+
+class DemoMain : public LuaManagerTest, public ::testing::WithParamInterface<Source> {};
+
+// The demo's own main script through every way of shipping it.
+TEST_P(DemoMain, RunsAndUsesTheHostServices) {
+    std::ifstream in(std::filesystem::path(FERN_SOURCE_DIR) / "demo/GameScripts/GameMain.lua");
+    std::stringstream main;
+    main << in.rdbuf();
+    place(GetParam(), withRuntime({{"GameMain", main.str()}}));
+    boot(GetParam());
+    manager->StartLua();
+    for (int i = 0; i < 4; ++i)
+        engine->step(0.05);
+    auto launches = [&] {
+        lua_State* L = manager->luaState();
+        lua_getglobal(L, "GameMain");
+        lua_getfield(L, -1, "launches");
+        lua_Integer n = lua_tointeger(L, -1);
+        lua_pop(L, 2);
+        return n;
+    };
+    lua_Integer first = launches();
+    EXPECT_GE(first, 1);
+    manager->DoFile("GameMain");  // run again: the saved launch count goes on
+    EXPECT_EQ(launches(), first + 1);
+    EXPECT_EQ(global<int>("__ANDROID"), 1);
+    EXPECT_TRUE(log.contains("GameMain: hello commander"));
+    EXPECT_TRUE(log.contains("GameMain: running"));
+    EXPECT_TRUE(log.contains("AMF3 bytes, level 3"));
+    manager->Destroy();
+    EXPECT_TRUE(log.contains("GameMain: quit"));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(LuaManager, DemoMain, ::testing::Values(Source::Loose, Source::Bundle, Source::EncipheredBundle),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace
 }  // namespace fern::host::test

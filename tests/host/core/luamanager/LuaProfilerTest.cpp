@@ -6,6 +6,7 @@ namespace {
 
 TEST_F(LuaManagerTest, ProfilerSamplesPrintsAndStops) {
     place(Source::Loose, withRuntime({{"GameMain", "x = 1"},
+                                      {"jit", "jitOn = (jit == nil) or jit.status()"},
                                       {"busy", "local s = 0\nfor i = 1, 200000 do s = s + i % 7 end\nbusyResult = s"}}));
     boot(Source::Loose);
     manager->PrintProfiler();  // before the start: nothing happens
@@ -27,6 +28,8 @@ TEST_F(LuaManagerTest, ProfilerSamplesPrintsAndStops) {
     EXPECT_EQ(LuaProfiler::SampleCount(L), 0u);
     manager->DoFile("busy");
     EXPECT_EQ(LuaProfiler::SampleCount(L), 0u);
+    manager->DoFile("jit");
+    EXPECT_TRUE(global<bool>("jitOn"));
 }
 
 }  // namespace

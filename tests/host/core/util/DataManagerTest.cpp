@@ -73,9 +73,9 @@ TEST_F(DataManagerTest, OneInstanceOnAPersistentObject) {
 TEST_F(DataManagerTest, ReadsStoredRecordsAndRejectsBadOnes) {
     struct Case {
         const char* stored;
-        int intValue;          // of key 1
-        const char* text;      // of key 2
-        bool keptAside;        // unreadable text moved to "_GameData.corrupt"
+        int intValue;      // of key 1
+        const char* text;  // of key 2
+        bool keptAside;    // unreadable text moved to "_GameData.corrupt"
     };
     const Case cases[] = {
         {R"({"m_intKey":{"1":9},"m_stringKey":{"2":"x"}})", 9, "x", false},

@@ -72,7 +72,8 @@ TEST_F(UtilBindingTest, UtilAndGFuncFromScripts) {
     EXPECT_TRUE(eval<bool>("Game.Util.Vector3ToColor(Vector3.new(300, 0, 0)) == nil"));
     EXPECT_EQ(eval<int>("Game.Util.UnixTimeToDateTime(0).year"), 1970);
     EXPECT_TRUE(eval<bool>("Game.Util.UnixTimeToDateTime(-5) == nil"));
-    EXPECT_EQ(eval<std::string>("GFunc.StringColor('x', Color.new(1, 0, 0, 1))"), "<color=#FF0000FF>x</color>");
+    EXPECT_EQ(eval<std::string>("GFunc.StringColor('x', Color.new(1, 0, 0, 1))"),
+              "<color=#FF0000FF>x</color>");
     EXPECT_EQ(eval<std::string>("GFunc.StringColor('x', 1, 2, 3, 4)"), "<color=#01020304>x</color>");
     EXPECT_EQ(eval<std::string>("GFunc.GetType('Transform')"), "Transform");
     EXPECT_TRUE(eval<bool>("GFunc.GetType('Nope') == nil"));

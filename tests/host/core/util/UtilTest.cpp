@@ -20,8 +20,8 @@ using Strings = std::vector<std::string>;
 
 TEST(UtilText, TimeString) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "0s"}, {59, "59s"}, {60, "1:00"}, {61, "1:01"}, {3599, "59:59"}, {3600, "1:00:00"},
-        {3661, "1:01:01"}, {36000 * 3 + 5, "30:00:05"}};
+        {0, "0s"},       {59, "59s"},       {60, "1:00"},      {61, "1:01"},
+        {3599, "59:59"}, {3600, "1:00:00"}, {3661, "1:01:01"}, {36000 * 3 + 5, "30:00:05"}};
     for (const auto& [sec, text] : cases)
         EXPECT_EQ(Util::timeString(sec), text) << sec;
 }
@@ -49,7 +49,7 @@ TEST(UtilText, CompareAppVersion) {
         const char *a, *b;
         int expected;
     };
-    const Case cases[] = {{"1.10", "1.9", 1},  {"1.2", "1.2.0", 0}, {"", "1", -1},     {"1", "", 1},
+    const Case cases[] = {{"1.10", "1.9", 1},  {"1.2", "1.2.0", 0},   {"", "1", -1},        {"1", "", 1},
                           {" 2.0 ", "2.0", 0}, {"1.x.3", "1.0.2", 1}, {"1.2.3", "1.3", -1}, {"", "", 0}};
     fern::test::LogCapture log;
     for (const auto& c : cases)

@@ -15,7 +15,7 @@ namespace {
 class FileBindingTest : public lua::test::LuaTest {
 protected:
     void SetUp() override {
-        engine = std::make_unique<Engine>(dir.path(), Settings({{"platform", "android"}}));
+        engine = std::make_unique<Engine>(dir.path(), Settings(Settings::Values{{"platform", "android"}}));
         lua::registerEngineBindings(L);
         bindFileUtilities(L);
         lua_pushstring(L, dir.path().generic_string().c_str());
@@ -43,6 +43,11 @@ TEST_F(FileBindingTest, PathsAndHelpersFromScripts) {
         files = UGFileUtil.GetAllFiles(root, true, "*.txt", {})
         entries = GameCore.FileUtility.ListFiles(root, true)
         md5 = UGFileUtil.MD5EncryptString("abc", true)
+        local b = UGFileUtil.Combine(root, "w/b.bin")
+        UGFileUtil.WriteBytes(b, "a\0b")
+        bytes = UGFileUtil.ReadBytes(b)
+        missing = UGFileUtil.ReadBytes(UGFileUtil.Combine(root, "none")) == nil
+        bytesMd5 = UGFileUtil.MD5EncryptBytes("abc", false)
     )");
     EXPECT_TRUE(eval<bool>("wrote"));
     EXPECT_EQ(eval<std::string>("text"), "hi\n");
@@ -50,6 +55,9 @@ TEST_F(FileBindingTest, PathsAndHelpersFromScripts) {
     EXPECT_EQ(eval<std::string>("entries[1].name"), "s.txt");
     EXPECT_GT(eval<double>("entries[1].timestamp"), 1.16e17);
     EXPECT_EQ(eval<std::string>("md5"), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(eval<std::string>("bytes"), std::string("a\0b", 3));
+    EXPECT_TRUE(eval<bool>("missing"));
+    EXPECT_EQ(eval<std::string>("bytesMd5"), "900150983cd24fb0d6963f7d28e17f72");
     run("UGFileUtil.LuaPath = 'custom'");
     EXPECT_EQ(eval<std::string>("UGFileUtil.LuaPath"), "custom");
     run("UGFileUtil.LuaPath = nil");

@@ -49,9 +49,9 @@ TEST_F(FileUtilityTest, ListingsCarryCreationTimesAsFileTimes) {
     ASSERT_EQ(dirs.size(), 1u);
     EXPECT_EQ(dirs[0].name, "sub");
     // 100 ns units since 1601: now, give or take a minute.
-    const auto unixNow = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+    const auto unixNow =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const double expected = 116444736000000000.0 + static_cast<double>(unixNow) * 1e7;
     EXPECT_NEAR(static_cast<double>(files[0].timestamp), expected, 60e7);
     EXPECT_TRUE(FileUtility::ListFiles(at("missing"), true).empty());

@@ -30,7 +30,7 @@ class UGFileUtilPathsTest : public ::testing::TestWithParam<PlatformCase> {};
 TEST_P(UGFileUtilPathsTest, EveryPathPerPlatform) {
     const PlatformCase& c = GetParam();
     fern::test::TempDir dir;
-    Engine engine(dir.path(), Settings({{"platform", c.platform}}));
+    Engine engine(dir.path(), Settings(Settings::Values{{"platform", c.platform}}));
     const std::string app = engine.application().appDir().generic_string();
     EXPECT_EQ(UGFileUtil::ResPath_InApp(), engine.application().streamingAssetsPath());
     EXPECT_EQ(UGFileUtil::ResPath_InApp_WWW(), fill(c.inAppWww, app));
@@ -42,22 +42,24 @@ TEST_P(UGFileUtilPathsTest, EveryPathPerPlatform) {
     EXPECT_EQ(UGFileUtil::EditLuaPath(), app + "/Data/../GameScripts");
     // Whatever the form, the writable folder is the application's WritablePath.
     std::filesystem::create_directories(dir / "WritablePath");
+    std::filesystem::create_directories(dir / "Data");
     EXPECT_TRUE(std::filesystem::equivalent(UGFileUtil::ResPath_OutApp(), dir / "WritablePath"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Platforms, UGFileUtilPathsTest,
-    ::testing::Values(
-        PlatformCase{"android", "file://{app}/Data/StreamingAssets", "{app}/Data!assets/", "{app}/WritablePath",
-                     "file://{app}/WritablePath/"},
-        PlatformCase{"iphone", "file://{app}/Data/StreamingAssets", "{app}/Data/StreamingAssets",
-                     "{app}/WritablePath", "file://{app}/WritablePath/"},
-        PlatformCase{"linux", "file://{app}/Data/StreamingAssets", "{app}/Data/StreamingAssets",
-                     "{app}/Data/../WritablePath/", "{app}/Data/../WritablePath/"},
-        PlatformCase{"windows", "file://{app}/Data/StreamingAssets", "{app}/Data/StreamingAssets",
-                     "{app}/Data/../WritablePath/", "{app}/Data/../WritablePath/"},
-        PlatformCase{"osx", "file://{app}/Data/StreamingAssets", "{app}/Data/StreamingAssets",
-                     "{app}/Data/../WritablePath/", "file://{app}/Data/../WritablePath/"}),
+    ::testing::Values(PlatformCase{"android", "file://{app}/Data/StreamingAssets", "{app}/Data!assets/",
+                                   "{app}/WritablePath", "file://{app}/WritablePath/"},
+                      PlatformCase{"iphone", "file://{app}/Data/StreamingAssets",
+                                   "{app}/Data/StreamingAssets", "{app}/WritablePath",
+                                   "file://{app}/WritablePath/"},
+                      PlatformCase{"linux", "file://{app}/Data/StreamingAssets", "{app}/Data/StreamingAssets",
+                                   "{app}/Data/../WritablePath/", "{app}/Data/../WritablePath/"},
+                      PlatformCase{"windows", "file://{app}/Data/StreamingAssets",
+                                   "{app}/Data/StreamingAssets", "{app}/Data/../WritablePath/",
+                                   "{app}/Data/../WritablePath/"},
+                      PlatformCase{"osx", "file://{app}/Data/StreamingAssets", "{app}/Data/StreamingAssets",
+                                   "{app}/Data/../WritablePath/", "file://{app}/Data/../WritablePath/"}),
     [](const auto& info) { return std::string(info.param.platform); });
 
 TEST(UGFileUtilFields, NamesAndAssignedPaths) {

@@ -42,7 +42,10 @@ TEST(UGFileUtilText, GetStringForLenCountsWideCharactersTwice) {
     EXPECT_EQ(UGFileUtil::GetStringForLen(wide, 3), wide);
     EXPECT_EQ(UGFileUtil::GetStringForLen(wide, 2), "\xE4\xB8\xAD");
     EXPECT_EQ(UGFileUtil::GetStringForLen("abcdef", 3), "abc");
-    EXPECT_EQ(UGFileUtil::GetStringForLen("a\xC3\xBF" "b", 2), "a\xC3\xBF");  // U+00FF counts 2
+    EXPECT_EQ(UGFileUtil::GetStringForLen("a\xC3\xBF"
+                                          "b",
+                                          2),
+              "a\xC3\xBF");  // U+00FF counts 2
     EXPECT_EQ(UGFileUtil::GetStringForLen("ab", 0), "");
     EXPECT_EQ(UGFileUtil::GetStringForLen("\xE4\xB8", 5), "\xE4\xB8");  // cut short: bytes count alone
 }

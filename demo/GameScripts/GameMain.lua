@@ -1,0 +1,55 @@
+-- The demo game's main script. LuaManager runs it once the resources are ready; from here the scripts drive
+-- the game. It shows the host services a game leans on first: values through the AMF3 codec, named handles
+-- that the host calls, the saved game data and the time-stamped log.
+
+GameMain = GameMain or {}
+
+local LogUitl = Game.LogUitl
+local DataManager = Game.DataManager
+
+-- Saved data keys of the demo.
+local KEY_LAUNCHES = 1
+local KEY_LAST_GREETING = 2
+
+local function roundTrip(value)
+    local bytes = Amf3.amf3_encode.Encode(value)
+    local decoded = Amf3.amf3_decode.Decode(bytes)
+    return decoded, #bytes
+end
+
+local function start()
+    local data = DataManager.Instance
+    GameMain.launches = data:IntValue(KEY_LAUNCHES) + 1
+    data:SetIntData(KEY_LAUNCHES, GameMain.launches)
+    data:Save()
+
+    local profile, size = roundTrip({ name = "demo", level = 3, troops = { 10, 20, 30 } })
+    GameMain.profile = profile
+    LogUitl.Log("GameMain: profile of " .. size .. " AMF3 bytes, level " .. tostring(profile.level))
+
+    -- The host calls this by name on the next frame; the reply is saved with the game data.
+    LuaHandleHost.Instance:RegistLuaHandle("GameMain.Greet", function(who)
+        GameMain.greeting = "hello " .. tostring(who)
+        data:SetStringData(KEY_LAST_GREETING, GameMain.greeting)
+        LogUitl.Log("GameMain: " .. GameMain.greeting)
+    end)
+    LuaHandleHost.Instance:Invoke("GameMain.Greet", "commander")
+
+    StartCoroutine(function()
+        WaitForFrames(2)
+        GameMain.ticked = true
+        LogUitl.Log("GameMain: running")
+    end)
+end
+
+function OnApplicationPause(paused)
+    GameMain.paused = paused
+end
+
+function OnApplicationQuit()
+    LuaHandleHost.Instance:UnRegistLuaHandle("GameMain.Greet")
+    DataManager.Instance:Save()
+    LogUitl.Log("GameMain: quit")
+end
+
+start()

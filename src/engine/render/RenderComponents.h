@@ -1,0 +1,9 @@
+#pragma once
+
+namespace fern {
+
+// Registers Camera, Light, MeshRenderer and SpriteRenderer with their scene fields. Render systems call it
+// when they start, so scenes and scripts can add these components by name.
+void registerRenderComponents();
+
+}  // namespace fern
