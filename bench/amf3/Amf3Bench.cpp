@@ -69,10 +69,18 @@ private:
     fern::lua::LuaState lua_;
 };
 
-void BM_Amf3Encode(benchmark::State& state) { Save().run(state, "amf3Encode", "amf3Bytes"); }
-void BM_CjsonEncode(benchmark::State& state) { Save().run(state, "jsonEncode", "jsonText"); }
-void BM_Amf3Decode(benchmark::State& state) { Save().run(state, "amf3Decode", "amf3Bytes"); }
-void BM_CjsonDecode(benchmark::State& state) { Save().run(state, "jsonDecode", "jsonText"); }
+void BM_Amf3Encode(benchmark::State& state) {
+    Save().run(state, "amf3Encode", "amf3Bytes");
+}
+void BM_CjsonEncode(benchmark::State& state) {
+    Save().run(state, "jsonEncode", "jsonText");
+}
+void BM_Amf3Decode(benchmark::State& state) {
+    Save().run(state, "amf3Decode", "amf3Bytes");
+}
+void BM_CjsonDecode(benchmark::State& state) {
+    Save().run(state, "jsonDecode", "jsonText");
+}
 
 BENCHMARK(BM_Amf3Encode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CjsonEncode)->Unit(benchmark::kMicrosecond);

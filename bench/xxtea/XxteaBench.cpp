@@ -36,7 +36,7 @@ void BM_XxteaDecrypt(benchmark::State& state) {
 BENCHMARK(BM_XxteaDecrypt)->Unit(benchmark::kMillisecond);
 
 void BM_Aes256CbcDecrypt(benchmark::State& state) {
-    const uint8_t key[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+    const uint8_t key[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                              17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
     const uint8_t iv[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
     const std::vector<uint8_t>& plain = plainBundle();
@@ -52,7 +52,8 @@ void BM_Aes256CbcDecrypt(benchmark::State& state) {
     for (auto _ : state) {
         EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
         EVP_DecryptUpdate(ctx, out.data(), &len, cipher.data(), static_cast<int>(cipher.size()));
-        if (EVP_DecryptFinal_ex(ctx, out.data() + len, &tail) != 1) state.SkipWithError("AES decryption failed");
+        if (EVP_DecryptFinal_ex(ctx, out.data() + len, &tail) != 1)
+            state.SkipWithError("AES decryption failed");
         benchmark::DoNotOptimize(out.data());
     }
     EVP_CIPHER_CTX_free(ctx);

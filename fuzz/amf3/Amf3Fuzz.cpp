@@ -1,6 +1,6 @@
 // Decodes arbitrary bytes as one AMF3 value. A value that decodes is encoded again and that encoding must
-// decode too, consuming all of it (unless the encoder's own walk nests too deep). A Lua error is a clean rejection; a crash, leak, sanitizer report or a
-// broken invariant is a bug in the codec.
+// decode too, consuming all of it (unless the encoder's own walk nests too deep). A Lua error is a clean
+// rejection; a crash, leak, sanitizer report or a broken invariant is a bug in the codec.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

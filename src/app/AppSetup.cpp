@@ -35,6 +35,12 @@ AppServices::AppServices(Engine& engine) {
     if (!Log::openFile(writable / "fernhost.log")) Log::warning("cannot open the log file in " + writable.string());
     Prefs::setDefaultPath(writable / "prefs.db");
 
+    // Only the recording device exists so far; the OpenGL device comes with windows.
+    std::string device = engine.settings().get("render", "");
+    if (!device.empty() && device != "null")
+        Log::warning("render device '" + device + "' is not in this build: using the null device");
+    render_ = std::make_unique<RenderSystem>(engine);
+
     engine.application().setInternetReachability(reachabilityFromSetting(engine.settings().get("network", "wifi")));
 
     // Java answers arrive on Java's threads; they reach the scene on the main thread, once per frame.

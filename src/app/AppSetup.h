@@ -1,13 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 namespace fern::app {
 
-// Engine services that live outside the engine object: the prefs database and the log file in the writable
-// folder, the desktop network reachability setting and the per-frame delivery of Java-side messages.
+// Engine services that live outside the engine object: the render system, the prefs database and the log
+// file in the writable folder, the desktop network reachability setting and the per-frame delivery of
+// Java-side messages.
 // Both the application loop and the script runner set them up the same way.
 class AppServices {
 public:
@@ -17,6 +20,7 @@ public:
     AppServices& operator=(const AppServices&) = delete;
 
 private:
+    std::unique_ptr<RenderSystem> render_;
     int javaMessagesHook_ = 0;
 };
 

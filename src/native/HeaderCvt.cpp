@@ -1,4 +1,5 @@
-// The "headercvt" module: conversion of binary headers held in Lua strings (byte buffers) to numbers and back.
+// The "headercvt" module: conversion of binary headers held in Lua strings (byte buffers) to numbers and
+// back.
 //
 //   read(bytes, offset, kind) -> number | nil, message   offset is 1-based like string.byte
 //   write(kind, value) -> string                          the value's bytes
@@ -24,12 +25,10 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"u8", 1, false, false, false},    {"i8", 1, true, false, false},
-    {"u16le", 2, false, false, false}, {"u16be", 2, false, false, true},
-    {"i16le", 2, true, false, false},  {"i16be", 2, true, false, true},
-    {"u32le", 4, false, false, false}, {"u32be", 4, false, false, true},
-    {"i32le", 4, true, false, false},  {"i32be", 4, true, false, true},
-    {"f32le", 4, true, true, false},   {"f32be", 4, true, true, true},
+    {"u8", 1, false, false, false},    {"i8", 1, true, false, false},    {"u16le", 2, false, false, false},
+    {"u16be", 2, false, false, true},  {"i16le", 2, true, false, false}, {"i16be", 2, true, false, true},
+    {"u32le", 4, false, false, false}, {"u32be", 4, false, false, true}, {"i32le", 4, true, false, false},
+    {"i32be", 4, true, false, true},   {"f32le", 4, true, true, false},  {"f32be", 4, true, true, true},
     {"f64le", 8, true, true, false},   {"f64be", 8, true, true, true},
 };
 
@@ -50,9 +49,11 @@ int read(lua_State* L) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(luaL_checklstring(L, 1, &len));
     lua_Number offset = luaL_checknumber(L, 2);
     const Kind& kind = checkKind(L, 3);
-    if (!(offset >= 1) || offset != std::floor(offset) || offset - 1 + kind.bytes > static_cast<lua_Number>(len)) {
+    if (!(offset >= 1) || offset != std::floor(offset) ||
+        offset - 1 + kind.bytes > static_cast<lua_Number>(len)) {
         lua_pushnil(L);
-        lua_pushfstring(L, "%s at offset %f runs past the %d bytes", kind.name, offset, static_cast<int>(len));
+        lua_pushfstring(L, "%s at offset %f runs past the %d bytes", kind.name, offset,
+                        static_cast<int>(len));
         return 2;
     }
     const uint8_t* at = bytes + static_cast<size_t>(offset) - 1;

@@ -73,7 +73,8 @@ int split(lua_State* L) {
     size_t start = 0;
     for (;;) {
         size_t at = s.find(sep, start);
-        std::string_view piece = s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        std::string_view piece =
+            s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         lua_pushlstring(L, piece.data(), piece.size());
         lua_rawseti(L, -2, ++n);
         if (at == std::string_view::npos) break;
@@ -199,9 +200,8 @@ int contains(lua_State* L) {
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"split", split}, {"trim", trim},   {"startswith", startswith}, {"endswith", endswith},
-    {"count", count}, {"keys", keys},   {"copy", copy},             {"contains", contains},
-    {nullptr, nullptr},
+    {"split", split}, {"trim", trim}, {"startswith", startswith}, {"endswith", endswith}, {"count", count},
+    {"keys", keys},   {"copy", copy}, {"contains", contains},     {nullptr, nullptr},
 };
 
 void offer(lua_State* L, const char* library, std::initializer_list<const char*> names, int module) {

@@ -199,7 +199,8 @@ bool startEngine(lua_State* L, const char* packagePath, const char* writablePath
     state.packagePath = packagePath ? packagePath : "";
     state.writablePath = writablePath ? writablePath : "";
     if (state.writablePath.empty())
-        if (Engine* engine = Engine::current()) state.writablePath = engine->application().persistentDataPath();
+        if (Engine* engine = Engine::current())
+            state.writablePath = engine->application().persistentDataPath();
     Log::info("wicket started, package folder: " + packageRoot());
     return true;
 }

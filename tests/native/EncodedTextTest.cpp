@@ -15,7 +15,8 @@ std::vector<uint8_t> bytesOf(const std::string& s) {
 }
 
 TEST(EncodedText, RoundTripsThroughWnDecodeData) {
-    for (std::string text : {std::string(), std::string("key=value\n"), std::string(100000, 'x') + "\xE4\xB8\xAD"}) {
+    for (std::string text :
+         {std::string(), std::string("key=value\n"), std::string(100000, 'x') + "\xE4\xB8\xAD"}) {
         std::vector<uint8_t> encoded = encoded_text::encode(bytesOf(text));
         uint8_t* out = nullptr;
         int32_t len = wnDecodeData(encoded.data(), static_cast<int32_t>(encoded.size()), &out);

@@ -43,7 +43,8 @@ TEST_F(LuaModules, SplitAndTrim) {
 
 TEST_F(LuaModules, TableHelpers) {
     EXPECT_EQ(eval<int>("table.count({1, 2, x = 3})"), 3);
-    EXPECT_EQ(eval<std::string>("table.concat(table.keys({[2] = 0, b = 0, [1] = 0, a = 0}), ',')"), "a,b,1,2");
+    EXPECT_EQ(eval<std::string>("table.concat(table.keys({[2] = 0, b = 0, [1] = 0, a = 0}), ',')"),
+              "a,b,1,2");
     EXPECT_TRUE(eval<bool>("table.contains({1, 'x'}, 'x') and not table.contains({}, 1)"));
     run("local t = {n = {1}}; t.self = t; c = table.copy(t, true); s = table.copy(t)");
     EXPECT_TRUE(eval<bool>("c.self == c and c.n ~= nil and c.n[1] == 1"));
@@ -77,7 +78,8 @@ TEST_F(LuaModules, HeaderConversion) {
     }
     EXPECT_EQ(eval<std::string>("headercvt.write('u32be', 0x01020304)"), "\x01\x02\x03\x04");
     EXPECT_TRUE(eval<bool>("headercvt.read('\\1\\2\\3', 1, 'u32le') == nil"));
-    EXPECT_TRUE(eval<bool>("headercvt.read('\\1\\2', 0, 'u8') == nil and headercvt.read('\\1', 1.5, 'u8') == nil"));
+    EXPECT_TRUE(
+        eval<bool>("headercvt.read('\\1\\2', 0, 'u8') == nil and headercvt.read('\\1', 1.5, 'u8') == nil"));
     EXPECT_NE(errorOf("headercvt.read('ab', 1, 'u64')").find("unknown kind"), std::string::npos);
     EXPECT_NE(errorOf("headercvt.write('u8', 1/0)").find("finite"), std::string::npos);
 }

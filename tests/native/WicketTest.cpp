@@ -74,7 +74,9 @@ TEST(Wicket, PtrToStringReplacesIllFormedUtf8) {
     const std::string bad = "\xEF\xBF\xBD";
     for (const Case& c : std::vector<Case>{{"abc", "abc"},
                                            {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
-                                           {"a\xFF" "b", "a" + bad + "b"},
+                                           {"a\xFF"
+                                            "b",
+                                            "a" + bad + "b"},
                                            {"\xC0\xAF", bad + bad},
                                            {"\xED\xA0\x80", bad + bad + bad},
                                            {"\xE4\xB8", bad + bad}}) {

@@ -1,11 +1,14 @@
 #include "engine/lua/EngineBindings.h"
 
+#include "engine/render/RenderBindings.h"
+
 namespace fern::lua {
 
 void registerEngineBindings(lua_State* L) {
     registerMathBindings(L);
     registerCoreBindings(L);
     registerIoBindings(L);
+    registerRenderBindings(L);
 }
 
 }  // namespace fern::lua

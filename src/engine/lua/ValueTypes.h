@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -30,6 +31,7 @@ FERN_LUA_VALUE_TYPE(::fern::Quaternion, "Quaternion");
 FERN_LUA_VALUE_TYPE(::fern::Color, "Color");
 FERN_LUA_VALUE_TYPE(::fern::Rect, "Rect");
 FERN_LUA_VALUE_TYPE(::fern::Matrix4x4, "Matrix4x4");
+FERN_LUA_VALUE_TYPE(::fern::Ray, "Ray");
 
 // The registry key of a value type's metatable: one address per type.
 template <class T>

@@ -9,10 +9,17 @@
 namespace fern {
 namespace {
 
-int atLeastOne(int size, const char* what) {
-    if (size >= 1) return size;
-    Log::warning(std::string(what) + ": size " + std::to_string(size) + " is below 1, using 1");
-    return 1;
+int validSize(int size, const char* what) {
+    if (size < 1) {
+        Log::warning(std::string(what) + ": size " + std::to_string(size) + " is below 1, using 1");
+        return 1;
+    }
+    if (size > Texture::kMaxSize) {
+        Log::error(std::string(what) + ": size " + std::to_string(size) + " is above " +
+                   std::to_string(Texture::kMaxSize) + ", using " + std::to_string(Texture::kMaxSize));
+        return Texture::kMaxSize;
+    }
+    return size;
 }
 
 // The device of the render system that is current now, if it is the one with this serial.
@@ -27,7 +34,7 @@ Texture::Texture(std::string name, int width, int height)
     : Object(std::move(name)), width_(width), height_(height) {}
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, std::string name)
-    : Texture(std::move(name), atLeastOne(width, "Texture2D"), atLeastOne(height, "Texture2D")),
+    : Texture(std::move(name), validSize(width, "Texture2D"), validSize(height, "Texture2D")),
       format_(isKnownFormat(format) ? format : TextureFormat::RGBA32) {
     if (format_ != format)
         Log::warning("Texture2D: unknown format " + std::to_string(int(format)) + ", using RGBA32");
@@ -58,7 +65,7 @@ void Texture2D::apply() {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format,
                              std::string name)
-    : Texture(std::move(name), atLeastOne(width, "RenderTexture"), atLeastOne(height, "RenderTexture")),
+    : Texture(std::move(name), validSize(width, "RenderTexture"), validSize(height, "RenderTexture")),
       depth_(depthBits == 0 || depthBits == 16 || depthBits == 24 || depthBits == 32 ? depthBits : 24),
       format_(isKnownFormat(format) ? format : RenderTextureFormat::Default) {
     if (depth_ != depthBits)
@@ -78,8 +85,9 @@ bool RenderTexture::refuseWhileCreated(const char* what) const {
 
 bool RenderTexture::setSize(int width, int height) {
     if (refuseWhileCreated("size")) return false;
-    if (width < 1 || height < 1) {
-        Log::error("RenderTexture '" + name() + "': size below 1 refused");
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
+        Log::error("RenderTexture '" + name() + "': size " + std::to_string(width) + "x" +
+                   std::to_string(height) + " refused");
         return false;
     }
     width_ = width;

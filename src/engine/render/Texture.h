@@ -18,6 +18,9 @@ class Texture : public Object {
 public:
     FERN_OBJECT(Texture, Object)
 
+    // Larger sides are clamped: no device draws them, and a script's typo must not allocate gigabytes.
+    static constexpr int kMaxSize = 8192;
+
     int width() const { return width_; }
     int height() const { return height_; }
     FilterMode filterMode() const { return filterMode_; }
@@ -34,8 +37,8 @@ protected:
     TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
 };
 
-// A texture with pixels in memory. Sizes below 1 become 1 (with a warning); block-compressed formats keep
-// no pixels.
+// A texture with pixels in memory. Sizes are clamped to 1..kMaxSize (with a warning); block-compressed
+// formats keep no pixels.
 class Texture2D : public Texture {
 public:
     FERN_OBJECT(Texture2D, Texture)

@@ -84,7 +84,8 @@ private:
         if (size_ - pos < 8) fail("insufficient number data at position %lld", ll(pos));
         uint8_t raw[8];
         if (amf3_decode::s_little) {
-            for (int k = 0; k < 8; ++k) raw[k] = data_[pos + 7 - k];
+            for (int k = 0; k < 8; ++k)
+                raw[k] = data_[pos + 7 - k];
         } else {
             std::memcpy(raw, data_ + pos, 8);
         }
@@ -127,12 +128,24 @@ private:
         return pos;
     }
 
-    // A member name: a string that must exist, since it becomes a table key.
-    size_t name(size_t pos) {
+    // A member name: a string that must exist, since it becomes a table key. Pushes it and returns whether
+    // it is non-empty (the empty name ends a member list); a reference always names a non-empty string, as
+    // only those are recorded.
+    bool name(size_t& pos) {
         size_t start = pos;
-        pos = string(pos);
-        if (!lua_isstring(L_, -1)) fail("missing string reference at position %lld", ll(start));
-        return pos;
+        uint32_t header = u29(pos);
+        if ((header & 1) == 0) {
+            uint32_t index = header >> 1;
+            if (index >= static_cast<uint32_t>(stringCount_))
+                fail("missing string reference at position %lld", ll(start));
+            lua_rawgeti(L_, strings_, static_cast<int>(index) + 1);
+            return true;
+        }
+        uint32_t n = header >> 1;
+        pos = bytes(pos, n);
+        if (n == 0) return false;
+        record(strings_, stringCount_);
+        return true;
     }
 
     size_t rawBytes(size_t pos) {
@@ -165,8 +178,7 @@ private:
     // Name/value pairs into the table at stack slot `table`, up to the empty name.
     size_t dynamicMembers(size_t pos, int depth, int table) {
         for (;;) {
-            pos = name(pos);
-            if (lua_objlen(L_, -1) == 0) {
+            if (!name(pos)) {
                 lua_pop(L_, 1);
                 return pos;
             }
@@ -206,7 +218,7 @@ private:
             pos = string(pos);
             lua_rawseti(L_, -2, 2);
             for (uint32_t k = 0; k < sealed; ++k) {
-                pos = name(pos);
+                name(pos);
                 lua_rawseti(L_, -2, static_cast<int>(k) + 3);
             }
             record(traits_, traitCount_);

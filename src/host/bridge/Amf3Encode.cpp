@@ -39,7 +39,8 @@ private:
     static constexpr size_t kStart = 256;
     void grow(size_t extra) {
         size_t capacity = capacity_;
-        while (capacity - size_ < extra) capacity *= 2;
+        while (capacity - size_ < extra)
+            capacity *= 2;
         char* bigger = static_cast<char*>(std::realloc(data_, capacity));
         if (!bigger) throw Amf3Error("not enough memory");
         data_ = bigger;
@@ -114,7 +115,8 @@ private:
         std::memcpy(raw, &d, sizeof raw);
         if (amf3_encode::s_little) {
             char big[8];
-            for (int k = 0; k < 8; ++k) big[k] = raw[7 - k];
+            for (int k = 0; k < 8; ++k)
+                big[k] = raw[7 - k];
             out_.put(big, 8);
         } else {
             out_.put(raw, 8);

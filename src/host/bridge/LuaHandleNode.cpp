@@ -47,7 +47,7 @@ void LuaHandleNode::UnRegistHandle() {
     m_needRelease = false;
 }
 
-void LuaHandleNode::logCallError(const std::exception& e) const {
+void LuaHandleNode::logCallError(const std::exception& e) {
     if (auto* luaError = dynamic_cast<const lua::LuaError*>(&e))
         Log::write(LogLevel::Error, "LuaHandleNode call failed: " + luaError->message(),
                    luaError->traceback());

@@ -95,7 +95,7 @@ private:
     static double gameTime();
     // Frame clocks accumulate rounding error, so "one second later" may read a hair under one second.
     static constexpr double kClockSlack = 1e-6;
-    void logCallError(const std::exception& e) const;
+    static void logCallError(const std::exception& e);
 
     lua::LuaFunctionRef m_handle;
     int16_t m_handleClock = 0;

@@ -46,6 +46,10 @@ std::string quoted(const std::string& text) {
 
 DataManager* DataManager::Instance() {
     if (DataManager* existing = s_instance.get()) return existing;
+    if (!Engine::current()) {
+        Log::error("DataManager.Instance: no engine is running");
+        return nullptr;
+    }
     SceneObject* object = SceneObject::create("DataManager");
     Engine::current()->scenes().dontDestroyOnLoad(object);
     auto* manager = object->addComponent<DataManager>();

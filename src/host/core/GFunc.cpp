@@ -37,9 +37,10 @@ std::string GFunc::StringSize(const std::string& str, int size) {
 const ComponentType* GFunc::GetType(const std::string& scName) {
     const ComponentRegistry& registry = ComponentRegistry::instance();
     if (!scName.empty()) {
-        if (const ComponentType* type = registry.findType(scName)) return type;
+        // The host's own classes live in these namespaces; they win over an engine class of the same name.
         for (const char* space : {"Game.", "GameCore."})
             if (const ComponentType* type = registry.findType(space + scName)) return type;
+        if (const ComponentType* type = registry.findType(scName)) return type;
     }
     Log::error("get Type failed:" + scName);
     return nullptr;

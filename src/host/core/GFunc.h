@@ -19,8 +19,8 @@ public:
     // Each channel times 255, rounded down (and kept within a byte).
     static std::string StringColor(const std::string& str, Color c);
     static std::string StringSize(const std::string& str, int size);
-    // The registered component class named `scName` (a host class "Game.X" also answers to "X" when no class
-    // has that exact name); logs "get Type failed:" and gives null when none is found.
+    // The registered component class named `scName`: a host class "Game.X" or "GameCore.X" first, then any
+    // class of exactly that name; logs "get Type failed:" and gives null when none is found.
     static const ComponentType* GetType(const std::string& scName);
 };
 

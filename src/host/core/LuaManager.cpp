@@ -43,8 +43,10 @@ LuaManager::ScriptSource LuaManager::ScriptSourceFromEngine() {
     // Enciphered loose scripts need the script-file cipher's AESDecodeLuaFile, which is not in the tree yet:
     // until it is, such files are refused (with the loader's "cannot open" error) rather than run as garbage.
     if (source.luaEncodeEnabled) {
-        source.decodeLuaFile = [](const std::filesystem::path& file, std::string) -> std::optional<std::string> {
-            Log::error("LuaManager: " + file.string() + " is enciphered, and this build cannot decode script files");
+        source.decodeLuaFile = [](const std::filesystem::path& file,
+                                  std::string) -> std::optional<std::string> {
+            Log::error("LuaManager: " + file.string() +
+                       " is enciphered, and this build cannot decode script files");
             return std::nullopt;
         };
     }
@@ -124,7 +126,8 @@ void LuaManager::RegisterScriptBundle(const ScriptSource& source) {
 
     ScriptBundle::Opened opened = ScriptBundle::Open(std::move(bytes), Xxtea::FitKey(key));
     Log::info(std::string("encrypted = ") + (opened.enciphered ? "True" : "False"));
-    if (opened.enciphered) Log::info("gamescript.ab decrypt millisec: " + std::to_string(opened.decryptMilliseconds));
+    if (opened.enciphered)
+        Log::info("gamescript.ab decrypt millisec: " + std::to_string(opened.decryptMilliseconds));
     if (!opened.bundle) {
         Log::error("LuaManager: script bundle " + file.string() + " not loaded: " + opened.error);
         return;
@@ -155,7 +158,8 @@ void LuaManager::BindJavaSide() {
         Log::error("LuaManager: cannot create " + std::string(kCPtr) + ": " + ptr.error);
     }
     if (helper) java.release(helper.value.asObject());
-    m_luaState->doString("local testJava = luajava.bindClass(\"test.LuaJava\")\n testJava:test()\n", "LuaState");
+    m_luaState->doString("local testJava = luajava.bindClass(\"test.LuaJava\")\n testJava:test()\n",
+                         "LuaState");
 }
 
 void LuaManager::StartLooper() {
@@ -226,7 +230,8 @@ void LuaManager::DetachProfiler() {
 
 void LuaManager::Destroy() {
     if (!m_luaState) return;
-    // A failing OnApplicationQuit must not keep the state alive: a second shutdown moment would call it again.
+    // A failing OnApplicationQuit must not keep the state alive: a second shutdown moment would call it
+    // again.
     try {
         m_luaState->callGlobal("OnApplicationQuit");
     } catch (const lua::LuaError& e) {

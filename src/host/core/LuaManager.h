@@ -29,12 +29,12 @@ public:
     // Where scripts come from. GameConfig and UGFileUtil own these facts; the
     // default asks them (ScriptSourceFromEngine); tests may replace it.
     struct ScriptSource {
-        bool useEditResource = false;                   // GameConfig.UseEditResouce
-        bool luaEncodeEnabled = false;                  // GameConfig.LuaEncodeEnabled
+        bool useEditResource = false;                  // GameConfig.UseEditResouce
+        bool luaEncodeEnabled = false;                 // GameConfig.LuaEncodeEnabled
         std::filesystem::path writableResourceFolder;  // holds gamescripts.ab
-        std::filesystem::path luaPath;                  // LuaPath: loose scripts
-        std::filesystem::path editLuaPath;              // EditLuaPath
-        lua::ScriptLoader::Decoder decodeLuaFile;       // AESDecodeLuaFile, for enciphered loose files
+        std::filesystem::path luaPath;                 // LuaPath: loose scripts
+        std::filesystem::path editLuaPath;             // EditLuaPath
+        lua::ScriptLoader::Decoder decodeLuaFile;      // AESDecodeLuaFile, for enciphered loose files
     };
     static std::function<ScriptSource()> s_scriptSource;
     static ScriptSource ScriptSourceFromEngine();

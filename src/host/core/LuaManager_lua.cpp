@@ -18,7 +18,9 @@ void bindLuaManager(lua_State* L) {
     lua::Class<LuaManager>(L, "LuaManager")
         .base<Component>()
         .property("luaState",
-                  [](const LuaManager& m) { return static_cast<double>(reinterpret_cast<uintptr_t>(m.luaState())); })
+                  [](const LuaManager& m) {
+                      return static_cast<double>(reinterpret_cast<uintptr_t>(m.luaState()));
+                  })
         .staticProperty(
             "LuaUseAB", [] { return LuaManager::LuaUseAB; }, [](bool value) { LuaManager::LuaUseAB = value; })
         .method("StartLua", &LuaManager::StartLua)

@@ -110,7 +110,8 @@ int start(lua_State* L) {
     // calls into Lua on. Coroutines made afterwards inherit the hook of their creator.
     lua::StateData& data = lua::StateData::of(L);
     for (lua_State* thread : {L, data.main(), data.callThread()}) {
-        if (!thread || std::find(profile->threads.begin(), profile->threads.end(), thread) != profile->threads.end())
+        if (!thread ||
+            std::find(profile->threads.begin(), profile->threads.end(), thread) != profile->threads.end())
             continue;
         lua_sethook(thread, sample, LUA_MASKCOUNT, static_cast<int>(std::min<lua_Integer>(period, 1 << 30)));
         profile->threads.push_back(thread);
@@ -149,7 +150,8 @@ void LuaProfiler::Preload(lua_State* L) {
 }
 
 int LuaProfiler::Open(lua_State* L) {
-    static constexpr luaL_Reg kFunctions[] = {{"start", start}, {"print", print}, {"stop", stop}, {nullptr, nullptr}};
+    static constexpr luaL_Reg kFunctions[] = {
+        {"start", start}, {"print", print}, {"stop", stop}, {nullptr, nullptr}};
     lua_newtable(L);
     luaL_register(L, nullptr, kFunctions);
     return 1;

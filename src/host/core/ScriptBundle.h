@@ -17,8 +17,8 @@ namespace fern::host {
 // the asset bundle enciphered with XXTEA. LuaManager reads it; fernpack writes it with Encipher.
 class ScriptBundle {
 public:
-    static constexpr std::array<uint8_t, 17> kSignature = {0x20, 0x00, 0x00, 0x2A, 0x00, 0x41, 0x00, 0x7D, 0x00,
-                                                           0xC5, 0x00, 0xA8, 0x03, 0x29, 0x04, 0xAC, 0x20};
+    static constexpr std::array<uint8_t, 17> kSignature = {
+        0x20, 0x00, 0x00, 0x2A, 0x00, 0x41, 0x00, 0x7D, 0x00, 0xC5, 0x00, 0xA8, 0x03, 0x29, 0x04, 0xAC, 0x20};
 
     // At least 17 bytes and the first 17 equal the signature.
     static bool IsEnciphered(std::span<const uint8_t> file);

@@ -145,11 +145,12 @@ void bindFileUtility(lua_State* L) {
         .function("CreateDirectory", &FileUtility::CreateDirectory)
         .function("RemoveDirectory", &FileUtility::RemoveDirectory)
         .function("checkDirectory", &FileUtility::checkDirectory)
-        .function("ReadBytesFromFile", [](std::string f) { return asText(FileUtility::ReadBytesFromFile(f)); })
+        .function("ReadBytesFromFile",
+                  [](std::string f) { return asText(FileUtility::ReadBytesFromFile(f)); })
         .function("WriteBytesToFile",
                   [](std::string_view content, std::string file, std::optional<bool> flush) {
-                      return FileUtility::WriteBytesToFile(std::vector<uint8_t>(content.begin(), content.end()),
-                                                           file, flush.value_or(false));
+                      return FileUtility::WriteBytesToFile(
+                          std::vector<uint8_t>(content.begin(), content.end()), file, flush.value_or(false));
                   })
         .function("ReadTextFromFile", &FileUtility::ReadTextFromFile)
         .function("DecodeTextFromFile", &FileUtility::DecodeTextFromFile)

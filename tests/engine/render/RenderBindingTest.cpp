@@ -24,7 +24,6 @@ protected:
         render = std::make_unique<RenderSystem>(*engine);
         render->shaders().add("Game/Unit", {{"_Color", Color(1, 1, 1, 1)}, {"_Glow", 0.25f}});
         registerEngineBindings(L);
-        registerRenderBindings(L);
     }
     void TearDown() override {
         lua.close();
@@ -96,6 +95,11 @@ TEST_F(RenderBindingTest, MaterialsShadersAndRenderers) {
 
     run("shared = Material.new(shader); r.sharedMaterial = shared; Material.Destroy(shared)");
     EXPECT_EQ(renderer->sharedMaterial(), nullptr) << "a destroyed material reads as nil";
+    EXPECT_TRUE(eval<bool>("Material.new(own):IsKeywordEnabled('OUTLINE')")) << "copies keep keywords";
+    run("sun = SceneObject.new('Sun'):AddComponent('Light'); sun.type = LightType.Directional; sun.intensity "
+        "= 2");
+    EXPECT_EQ(eval<int>("sun.type"), 1);
+    EXPECT_FLOAT_EQ(eval<float>("SceneObject.Find('Sun'):GetComponent('Light').intensity"), 2.0f);
     EXPECT_NE(errorOf("Material.new(nil)"), "");
     EXPECT_NE(errorOf("Material.Destroy(own)"), "") << "instances belong to their renderer";
 }

@@ -96,6 +96,25 @@ TEST_F(RenderFrameTest, RenderImageHooksChainThroughTemporaryImages) {
     EXPECT_EQ(calls[0].second, nullptr);
 }
 
+TEST_F(RenderFrameTest, TheLastHookWritesTheCamerasTargetTexture) {
+    Camera* camera = makeCamera("Shot");
+    RenderTexture target(200, 100, 24, RenderTextureFormat::ARGB32, "Shot");
+    camera->setTargetTexture(&target);
+    camera->setAllowHDR(true);
+    RenderTexture* seenSource = nullptr;
+    RenderTexture* seenDestination = nullptr;
+    camera->addRenderImageHook([&](RenderTexture* src, RenderTexture* dst) {
+        seenSource = src;
+        seenDestination = dst;
+    });
+    camera->render();
+    ASSERT_NE(seenSource, nullptr);
+    EXPECT_EQ(seenDestination, &target);
+    EXPECT_EQ(seenSource->width(), 200);
+    EXPECT_EQ(seenSource->format(), RenderTextureFormat::DefaultHDR);
+    EXPECT_NE(seenSource, &target);
+}
+
 TEST_F(RenderFrameTest, BlitRefusesMissingPasses) {
     Material copy(render->shaders().add("Hidden/Copy"));
     RenderTexture dst(8, 8, 0);

@@ -42,9 +42,16 @@ TEST_F(TextureTest, Texture2DKeepsItsPixels) {
     tex.apply();
     EXPECT_EQ(tex.pixels(), px);
     EXPECT_EQ(device->uploads(), 1);
-    Texture2D bad(0, -3);
-    EXPECT_EQ(bad.width(), 1);
-    EXPECT_EQ(bad.height(), 1);
+    struct Case {
+        int width, height, wantWidth, wantHeight;
+    };
+    const Case cases[] = {{0, -3, 1, 1}, {1 << 30, 2, Texture::kMaxSize, 2}, {5, 7, 5, 7}};
+    for (const Case& c : cases) {
+        Texture2D t(c.width, c.height, TextureFormat::R8);
+        EXPECT_EQ(t.width(), c.wantWidth);
+        EXPECT_EQ(t.height(), c.wantHeight);
+        EXPECT_EQ(t.pixels().size(), size_t(c.wantWidth) * c.wantHeight);
+    }
 }
 
 TEST_F(TextureTest, TemporaryPoolReusesMatchingTexturesAndFreesIdleOnes) {

@@ -46,8 +46,8 @@ private:
     }
 
     std::string integer() {
-        static const long long edges[] = {0, -1, 127, 128, 16383, 16384, 268435455, -268435456, 268435456,
-                                          -268435457, 4294967296LL};
+        static const long long edges[] = {0,         -1,         127,       128,        16383,       16384,
+                                          268435455, -268435456, 268435456, -268435457, 4294967296LL};
         if (pick(3) == 0) return std::to_string(edges[pick(sizeof edges / sizeof edges[0])]);
         return std::to_string(std::uniform_int_distribution<long long>(-300000000, 300000000)(random_));
     }
@@ -61,14 +61,16 @@ private:
         static const char* words[] = {"''", "'a'", "'name'", "'\\0\\255x'", "'level'", "'\\228\\184\\173'"};
         if (pick(4) > 0) return words[pick(6)];
         std::string s = "'";
-        for (int n = pick(12); n > 0; --n) s += static_cast<char>('a' + pick(26));
+        for (int n = pick(12); n > 0; --n)
+            s += static_cast<char>('a' + pick(26));
         return s + "'";
     }
     std::string key() {
         static const char* names[] = {"id", "hp", "name", "items", "x", "pos"};
         if (pick(3) == 0) return names[pick(6)];
         std::string s(1, static_cast<char>('a' + pick(26)));
-        for (int n = pick(6); n > 0; --n) s += static_cast<char>('a' + pick(26));
+        for (int n = pick(6); n > 0; --n)
+            s += static_cast<char>('a' + pick(26));
         return s;
     }
 
@@ -126,7 +128,8 @@ TEST_P(Amf3RoundTrip, RandomNestedTablesComeBackWhole) {
         writer.value(0, given, expected);
         run("given = " + given + "\nexpected = " + expected);
         run("bytes = E(given) decoded, used = D(bytes)");
-        ASSERT_TRUE(eval<bool>("same(decoded, expected) and used == #bytes")) << "seed " << seed << ": " << given;
+        ASSERT_TRUE(eval<bool>("same(decoded, expected) and used == #bytes"))
+            << "seed " << seed << ": " << given;
         // A decoded value travels again unchanged: its _class fields are plain string keys by now.
         ASSERT_TRUE(eval<bool>("same(D(E(decoded)), decoded)")) << "seed " << seed;
     }

@@ -35,7 +35,8 @@ const EncodeCase kEncodeCases[] = {
     {"false", "02"},
     {"nil", "00"},
     {"print", "00"},
-    {"coroutine.create(print)", "00"},
+    {"coroutine.create(function() end)", "00"},
+    {"io.stdout", "00"},
     {"''", "06 01"},
     {"'ab'", "06 05 61 62"},
     {"'\\0\\255'", "06 05 00 FF"},
@@ -59,7 +60,8 @@ const EncodeCase kEncodeCases[] = {
 class Amf3Encode : public Amf3Test {};
 
 TEST_P(Amf3Encode, WritesTheBytesOfEachKindOfValue) {
-    for (const EncodeCase& c : kEncodeCases) EXPECT_EQ(encodeHex(c.value), c.bytes) << c.value;
+    for (const EncodeCase& c : kEncodeCases)
+        EXPECT_EQ(encodeHex(c.value), c.bytes) << c.value;
 }
 
 TEST_P(Amf3Encode, DiscardsExtraArguments) {
@@ -119,8 +121,8 @@ class Amf3Decode : public Amf3Test {};
 
 TEST_P(Amf3Decode, ReadsEachKindOfValue) {
     for (const DecodeCase& c : kDecodeCases) {
-        std::string code = std::string("(function() local v, n = D(unhex('") + c.bytes + "')) return " +
-                           c.check + " end)()";
+        std::string code =
+            std::string("(function() local v, n = D(unhex('") + c.bytes + "')) return " + c.check + " end)()";
         EXPECT_TRUE(eval<bool>(code)) << c.bytes << "  ->  " << c.check;
     }
 }
@@ -163,7 +165,8 @@ const ErrorCase kErrorCases[] = {
     {"D(unhex('0A 13 01 04'))", "missing string reference at position 3"},
     {"D(unhex('0A FF FF FF FF'))", "insufficient integer data at position 5"},
     {"D(string.rep('\\9\\3\\1', 300))", "value nested deeper than 256 levels at position 768"},
-    {"D('\\10\\11\\1\\3k' .. string.rep('\\10\\1\\0', 299))", "value nested deeper than 256 levels at position"},
+    {"D('\\10\\11\\1\\3k' .. string.rep('\\10\\1\\0', 299))",
+     "value nested deeper than 256 levels at position"},
     {"D('\\4\\5', -1)", "bad argument #2 to 'Decode' (position may not be negative)"},
     {"D('\\4\\5', 'x')", "bad argument #2 to 'Decode' (number expected, got string)"},
     {"D(nil)", "bad argument #1 to 'Decode' (string expected, got nil)"},
@@ -180,8 +183,9 @@ TEST_P(Amf3Decode, RejectsMalformedBytesWithTheirPosition) {
 }
 
 TEST_P(Amf3Decode, DecodesNumbersAsTheirStringFormInKeys) {
-    EXPECT_TRUE(eval<bool>("(function() local v = D(E({[3] = 'c', n = 1})) return v['3'] == 'c' and v[3] == nil "
-                           "and v.n == 1 and v._class == '' end)()"));
+    EXPECT_TRUE(
+        eval<bool>("(function() local v = D(E({[3] = 'c', n = 1})) return v['3'] == 'c' and v[3] == nil "
+                   "and v.n == 1 and v._class == '' end)()"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, Amf3Encode, ::testing::Values(Route::Binding, Route::Opener), routeName);

@@ -41,7 +41,9 @@ protected:
         )");
     }
 
-    std::string encodeHex(const std::string& expression) { return eval<std::string>("hex(E(" + expression + "))"); }
+    std::string encodeHex(const std::string& expression) {
+        return eval<std::string>("hex(E(" + expression + "))");
+    }
 };
 
 }  // namespace fern::host::test

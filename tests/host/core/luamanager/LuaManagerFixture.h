@@ -28,10 +28,14 @@ enum class Source { Loose, Bundle, EncipheredBundle, Edit };
 
 inline const char* nameOf(Source s) {
     switch (s) {
-        case Source::Loose: return "Loose";
-        case Source::Bundle: return "Bundle";
-        case Source::EncipheredBundle: return "EncipheredBundle";
-        case Source::Edit: return "Edit";
+        case Source::Loose:
+            return "Loose";
+        case Source::Bundle:
+            return "Bundle";
+        case Source::EncipheredBundle:
+            return "EncipheredBundle";
+        case Source::Edit:
+            return "Edit";
     }
     return "?";
 }

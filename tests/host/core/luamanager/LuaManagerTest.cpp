@@ -33,7 +33,8 @@ TEST_P(EverySource, RunsGameMainFromItsSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LuaManager, EverySource,
-                         ::testing::Values(Source::Loose, Source::Bundle, Source::EncipheredBundle, Source::Edit),
+                         ::testing::Values(Source::Loose, Source::Bundle, Source::EncipheredBundle,
+                                           Source::Edit),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
 TEST_F(LuaManagerTest, MissingMainScriptIsTheLoadersError) {
@@ -192,7 +193,8 @@ TEST_P(DemoMain, RunsAndUsesTheHostServices) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(LuaManager, DemoMain, ::testing::Values(Source::Loose, Source::Bundle, Source::EncipheredBundle),
+INSTANTIATE_TEST_SUITE_P(LuaManager, DemoMain,
+                         ::testing::Values(Source::Loose, Source::Bundle, Source::EncipheredBundle),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace

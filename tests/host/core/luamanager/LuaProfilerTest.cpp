@@ -5,9 +5,10 @@ namespace fern::host::test {
 namespace {
 
 TEST_F(LuaManagerTest, ProfilerSamplesPrintsAndStops) {
-    place(Source::Loose, withRuntime({{"GameMain", "x = 1"},
-                                      {"jit", "jitOn = (jit == nil) or jit.status()"},
-                                      {"busy", "local s = 0\nfor i = 1, 200000 do s = s + i % 7 end\nbusyResult = s"}}));
+    place(Source::Loose,
+          withRuntime({{"GameMain", "x = 1"},
+                       {"jit", "jitOn = (jit == nil) or jit.status()"},
+                       {"busy", "local s = 0\nfor i = 1, 200000 do s = s + i % 7 end\nbusyResult = s"}}));
     boot(Source::Loose);
     manager->PrintProfiler();  // before the start: nothing happens
     manager->StartLua();

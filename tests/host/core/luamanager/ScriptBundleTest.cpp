@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/assets/AssetBundleWriter.h"
@@ -57,6 +60,23 @@ TEST(ScriptBundle, DamagedFilesOpenNothing) {
     }
     EXPECT_FALSE(ScriptBundle::Open(nearlySigned, key).enciphered);
     EXPECT_FALSE(ScriptBundle::Open(enciphered, Xxtea::FitKey("wrong-key0")).bundle);
+}
+
+}  // namespace
+}  // namespace fern::host
+
+namespace fern::host {
+namespace {
+
+// The fuzz seed was enciphered by a separate implementation of the published algorithm and framing.
+TEST(ScriptBundle, OpensTheIndependentlyEncipheredSeed) {
+    std::ifstream in(std::filesystem::path(FERN_SOURCE_DIR) / "fuzz/corpus/script_bundle/enciphered.ab",
+                     std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScriptBundle::Opened opened = ScriptBundle::Open(file, Xxtea::FitKey("fern-key01"));
+    EXPECT_TRUE(opened.enciphered);
+    ASSERT_TRUE(opened.bundle) << opened.error;
+    EXPECT_TRUE(opened.bundle->contains("Assets/GameScripts/a/b.lua.bytes"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Prefs.h"
 #include "host/core/DataManager.h"
@@ -63,10 +64,10 @@ TEST_F(DataManagerTest, OneInstanceOnAPersistentObject) {
     EXPECT_EQ(DataManager::Instance(), data);
     EXPECT_EQ(data->sceneObject()->name(), "DataManager");
     EXPECT_TRUE(data->sceneObject()->isPersistent());
-    SceneObject* other = SceneObject::create("Other");
+    Ref<SceneObject> other = SceneObject::create("Other");
     other->addComponent<DataManager>();
     engine->step(0.1);
-    EXPECT_TRUE(other->isDestroyed());
+    EXPECT_FALSE(other);
     EXPECT_EQ(DataManager::Instance(), data);
 }
 

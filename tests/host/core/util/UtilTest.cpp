@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "host/core/DataManager.h"
 #include "host/core/GFunc.h"
 #include "host/core/Util.h"
 #include "support/LogCapture.h"
@@ -191,6 +192,11 @@ TEST_F(UtilSceneTest, SearchRouteLayersAndRemoval) {
 
 TEST_F(UtilSceneTest, GetTypeFindsRegisteredClasses) {
     EXPECT_NE(GFunc::GetType("Transform"), nullptr);
+    ComponentRegistry::add<DataManager>("Game.DataManager");
+    const ComponentType* host = GFunc::GetType("DataManager");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->name(), "Game.DataManager");
+    EXPECT_EQ(GFunc::GetType("Game.DataManager"), host);
     EXPECT_EQ(GFunc::GetType("NoSuchClass"), nullptr);
     EXPECT_TRUE(log.contains(LogLevel::Error, "get Type failed:NoSuchClass"));
 }
