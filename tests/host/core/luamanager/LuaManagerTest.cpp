@@ -199,3 +199,38 @@ INSTANTIATE_TEST_SUITE_P(LuaManager, DemoMain,
 
 }  // namespace
 }  // namespace fern::host::test
+
+#include "engine/android/ScriptedJavaBridge.h"
+
+namespace fern::host::test {
+namespace {
+
+TEST_F(LuaManagerTest, JavaSideGetsTheStateOnAndroid) {
+    auto java = std::make_shared<ScriptedJavaBridge>();
+    java->answer("com.mossgate.fernwick.wicket.WicketContext", "initNativeAndroidContext", JavaValue());
+    java->answer("org.keplerproject.luajava.LuaHelper", "clearLuaStateList", JavaValue());
+    java->answer("org.keplerproject.luajava.LuaHelper", "setLuaState", JavaValue());
+    java->defineField("org.keplerproject.luajava.CPtr", "peer", JavaValue(int64_t{0}));
+    auto previous = JavaBridge::setCurrent(java);
+
+    place(Source::Loose, withRuntime({{"GameMain", "x = 1"}}));
+    boot(Source::Loose, {{"platform", "android"}});
+    manager->StartLua();
+    JavaBridge::setCurrent(previous);
+
+    EXPECT_EQ(java->callsTo("com.mossgate.fernwick.wicket.WicketContext", "initNativeAndroidContext").size(), 1u);
+    EXPECT_EQ(java->callsTo("org.keplerproject.luajava.LuaHelper", "clearLuaStateList").size(), 1u);
+    auto peer = java->callsTo("org.keplerproject.luajava.CPtr", "peer");
+    ASSERT_EQ(peer.size(), 1u);
+    ASSERT_EQ(peer[0].args.size(), 1u);
+    EXPECT_EQ(peer[0].args[0].asLong(), static_cast<int64_t>(reinterpret_cast<intptr_t>(manager->luaState())));
+    auto handed = java->callsTo("org.keplerproject.luajava.LuaHelper", "setLuaState");
+    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_EQ(handed[0].args.size(), 1u);
+    EXPECT_EQ(handed[0].args[0].asObject(), peer[0].object);
+    EXPECT_TRUE(log.contains("the LuaJava probe is skipped"));
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
+}
+
+}  // namespace
+}  // namespace fern::host::test
