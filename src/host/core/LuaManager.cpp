@@ -158,6 +158,15 @@ void LuaManager::BindJavaSide() {
         Log::error("LuaManager: cannot create " + std::string(kCPtr) + ": " + ptr.error);
     }
     if (helper) java.release(helper.value.asObject());
+    // The probe needs the LuaJava bridge's script side; a state without it would only fail here.
+    lua_State* L = luaState();
+    lua_getglobal(L, "luajava");
+    bool bound = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (!bound) {
+        Log::info("LuaManager: luajava is not bound in this state; the LuaJava probe is skipped");
+        return;
+    }
     m_luaState->doString("local testJava = luajava.bindClass(\"test.LuaJava\")\n testJava:test()\n",
                          "LuaState");
 }

@@ -1,5 +1,6 @@
 #include "LuaManagerFixture.h"
 
+#include "engine/android/ScriptedJavaBridge.h"
 #include "engine/lua/LuaError.h"
 #include "engine/lua/LuaLooper.h"
 
@@ -200,7 +201,6 @@ INSTANTIATE_TEST_SUITE_P(LuaManager, DemoMain,
 }  // namespace
 }  // namespace fern::host::test
 
-#include "engine/android/ScriptedJavaBridge.h"
 
 namespace fern::host::test {
 namespace {
@@ -218,12 +218,14 @@ TEST_F(LuaManagerTest, JavaSideGetsTheStateOnAndroid) {
     manager->StartLua();
     JavaBridge::setCurrent(previous);
 
-    EXPECT_EQ(java->callsTo("com.mossgate.fernwick.wicket.WicketContext", "initNativeAndroidContext").size(), 1u);
+    EXPECT_EQ(java->callsTo("com.mossgate.fernwick.wicket.WicketContext", "initNativeAndroidContext").size(),
+              1u);
     EXPECT_EQ(java->callsTo("org.keplerproject.luajava.LuaHelper", "clearLuaStateList").size(), 1u);
     auto peer = java->callsTo("org.keplerproject.luajava.CPtr", "peer");
     ASSERT_EQ(peer.size(), 1u);
     ASSERT_EQ(peer[0].args.size(), 1u);
-    EXPECT_EQ(peer[0].args[0].asLong(), static_cast<int64_t>(reinterpret_cast<intptr_t>(manager->luaState())));
+    EXPECT_EQ(peer[0].args[0].asLong(),
+              static_cast<int64_t>(reinterpret_cast<intptr_t>(manager->luaState())));
     auto handed = java->callsTo("org.keplerproject.luajava.LuaHelper", "setLuaState");
     ASSERT_EQ(handed.size(), 1u);
     ASSERT_EQ(handed[0].args.size(), 1u);
