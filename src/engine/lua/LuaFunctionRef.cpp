@@ -37,24 +37,18 @@ void LuaFunctionRef::push(lua_State* L) const {
         lua_pushnil(L);
 }
 
-lua_State* LuaFunctionRef::begin() const {
-    if (!isAlive()) {
-        throw LuaError(handle_ && !handle_->token->alive ? "call of a function whose Lua state is closed"
-                                                         : "call of a released or empty function reference",
-                       {});
-    }
-    lua_State* L = handle_->L;
-    if (!lua_checkstack(L, 24)) throw LuaError("Lua stack overflow", {});
-    lua_rawgeti(L, LUA_REGISTRYINDEX, handle_->ref);
-    return L;
+void LuaFunctionRef::throwNotCallable() const {
+    throw LuaError(handle_ && !handle_->token->alive ? "call of a function whose Lua state is closed"
+                                                     : "call of a released or empty function reference",
+                   {});
 }
 
-void LuaFunctionRef::run(lua_State* L, int function, int nargs, int nresults) const {
-    if (lua_pcall(L, nargs, nresults, StateData::kCallHandlerIndex) != 0) {
-        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
-        lua_settop(L, function - 1);
-        throw LuaError::fromHandlerText(text);
-    }
+void LuaFunctionRef::throwStackOverflow() { throw LuaError("Lua stack overflow", {}); }
+
+void LuaFunctionRef::throwCallError(lua_State* L, int function) {
+    std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
+    lua_settop(L, function - 1);
+    throw LuaError::fromHandlerText(text);
 }
 
 void LuaFunctionRef::throwResultError(lua_State* L, int index, const char* expected) {

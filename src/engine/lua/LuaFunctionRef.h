@@ -90,8 +90,24 @@ private:
         return R{read<std::tuple_element_t<I, R>>(L, first + static_cast<int>(I))...};
     }
 
-    lua_State* begin() const;
-    void run(lua_State* L, int function, int nargs, int nresults) const;
+    // The call path is inline: it sits under every host-to-script call.
+    lua_State* begin() const {
+        const Handle* h = handle_.get();
+        if (!h || h->ref == LUA_NOREF || !h->token->alive) [[unlikely]]
+            throwNotCallable();
+        lua_State* L = h->L;
+        if (!lua_checkstack(L, 24)) [[unlikely]]
+            throwStackOverflow();
+        lua_rawgeti(L, LUA_REGISTRYINDEX, h->ref);
+        return L;
+    }
+    static void run(lua_State* L, int function, int nargs, int nresults) {
+        if (lua_pcall(L, nargs, nresults, StateData::kCallHandlerIndex) != 0) [[unlikely]]
+            throwCallError(L, function);
+    }
+    [[noreturn]] void throwNotCallable() const;
+    [[noreturn]] static void throwStackOverflow();
+    [[noreturn]] static void throwCallError(lua_State* L, int function);
     [[noreturn]] static void throwResultError(lua_State* L, int index, const char* expected);
 
     std::shared_ptr<Handle> handle_;
