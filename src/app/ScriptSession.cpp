@@ -6,6 +6,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaLooper.h"
 #include "host/HostBindings.h"
+#include "host/core/LuaManager.h"
 
 namespace fern::app {
 
@@ -17,6 +18,8 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
     // hold the runtime's start-up files.
     lua_.loader().addSearchFolder(file_.parent_path());
     lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
+    host::LuaManager::OpenNativeModules(lua_.get());
+    lua_settop(lua_.get(), 0);
     lua::registerEngineBindings(lua_.get());
     host::registerHostBindings(lua_.get());
     bindScriptApi();

@@ -10,8 +10,10 @@
 
 namespace fern::app {
 
-// The script state of fernhost --exec: every engine binding, the runtime's start-up scripts, a per-frame
-// driver on a persistent object, the log captured for the script, and the `fernhost` table (ScriptSession_lua).
+// The script state of fernhost --exec, built as the script host builds its own (the native modules in the
+// same order, every engine and host binding, the runtime's start-up scripts) but without the boot; plus a
+// per-frame driver on a persistent object, the log captured for the script, and the `fernhost` table
+// (ScriptSession_lua).
 class ScriptSession {
 public:
     ScriptSession(Engine& engine, std::filesystem::path file, std::vector<std::string> args);

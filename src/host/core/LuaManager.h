@@ -61,8 +61,11 @@ public:
 
     lua::LuaLooper* looper() const { return m_luaLoop.get(); }
 
+    // Opens the native modules in the script host's order (cjson and cjson.safe also entered in _LOADED).
+    // The script runner (fernhost --exec) builds its state the same way.
+    static void OpenNativeModules(lua_State* L);
+
 private:
-    void OpenNativeModules(lua_State* L);
     void RegisterScriptBundle(const ScriptSource& source);
     void BindJavaSide();
     void StartLooper();
