@@ -48,4 +48,11 @@ check(xml.str(built):find('<entry key="k"') ~= nil, "xml.new/append/str")
 local broken, why = xml.eval("<a><b></a>")
 check(broken == nil and why, "xml.eval rejects malformed XML")
 
+-- The host's own modules, opened as the script host opens them.
+local encoded = Amf3.amf3_encode.Encode({name = "fern", list = {1, 2, 3}})
+local decoded = Amf3.amf3_decode.Decode(encoded)
+check(decoded.name == "fern" and decoded.list[3] == 3, "Amf3 round trip")
+check(package.loaded["cjson.safe"] ~= nil and package.loaded["cjson"] ~= nil, "cjson entered in _LOADED")
+check(type(lua_extensions) == "table" and type(headercvt) == "table", "our native modules are open")
+
 print("modules ok")
