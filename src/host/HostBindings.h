@@ -21,5 +21,6 @@ void bindGameConfig(lua_State* L);  // GameConfig, DeviceManager, GameConst, E_U
 void bindLuaManager(lua_State* L);  // LuaManager, WicketInterface
 // update
 void bindFileUtilities(lua_State* L);  // UGFileUtil, FileUtility, FileEntry
+void bindLanguageData(lua_State* L);  // CxLanguage.CxLanguageDatas (i18n)
 
 }  // namespace fern::host

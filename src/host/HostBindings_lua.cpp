@@ -6,6 +6,7 @@ void registerHostBindings(lua_State* L) {
     registerBridgeBindings(L);
     registerUpdateBindings(L);
     registerCoreBindings(L);
+    bindLanguageData(L);
 }
 
 }  // namespace fern::host
