@@ -4,6 +4,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Prefs.h"
+#include "engine/ui/UiComponents.h"
 
 namespace fern::app {
 
@@ -40,6 +41,7 @@ AppServices::AppServices(Engine& engine) {
     if (!device.empty() && device != "null")
         Log::warning("render device '" + device + "' is not in this build: using the null device");
     render_ = std::make_unique<RenderSystem>(engine);
+    registerUiComponents();  // so scenes can hold widgets before any script runs
 
     engine.application().setInternetReachability(reachabilityFromSetting(engine.settings().get("network", "wifi")));
 

@@ -1,6 +1,7 @@
 #include "engine/lua/EngineBindings.h"
 
 #include "engine/render/RenderBindings.h"
+#include "engine/ui/UiBindings.h"
 
 namespace fern::lua {
 
@@ -9,6 +10,7 @@ void registerEngineBindings(lua_State* L) {
     registerCoreBindings(L);
     registerIoBindings(L);
     registerRenderBindings(L);
+    registerUiBindings(L);
 }
 
 }  // namespace fern::lua

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace fern {
+
+// Raises onClick when clicked with the left button while interactable.
+class Button : public Selectable {
+public:
+    FERN_OBJECT(Button, Selectable)
+
+    Button();
+
+    UiEvent<>& onClick() { return onClick_; }
+    // A click from code (what a submit key does): ignored unless interactable.
+    void press();
+
+    void onPointerClick(PointerEventData& event) override;
+
+private:
+    UiEvent<> onClick_;
+};
+
+}  // namespace fern

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/text/ChangeNotice.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace fern {
+
+class Canvas;
+class RectTransform;
+
+// Something a canvas draws: a colour, an optional material, whether pointers hit it, and the renderer tint
+// that cross-fades animate. The colour drawn is color() times the renderer tint. Fades run on the scaled
+// clock, or on the unscaled one with ignoreTimeScale (so they play while the game is paused with timeScale
+// 0); they are computed from the clock when read, so a fade costs nothing per frame. changed() is raised
+// whenever what is drawn must be rebuilt.
+class Graphic : public Component, public PointerHandler {
+public:
+    FERN_OBJECT(Graphic, Component)
+
+    ~Graphic() override;
+
+    Color color() const { return color_; }
+    void setColor(Color color);
+    // The colour's alpha.
+    float alpha() const { return color_.a; }
+    void setAlpha(float alpha);
+    Material* material() const { return material_.get(); }
+    void setMaterial(Material* material);
+    bool raycastTarget() const { return raycastTarget_; }
+    void setRaycastTarget(bool value) { raycastTarget_ = value; }
+    // What the graphic samples; none by default.
+    virtual Texture* mainTexture() const { return nullptr; }
+
+    // The nearest enabled canvas on this object or above it.
+    Canvas* canvas() const;
+    RectTransform* rectTransform() const;
+
+    // The renderer tint, with any running fade applied at the current time.
+    Color canvasRendererColor() const;
+    void setCanvasRendererColor(Color color);
+    // color() times the renderer tint.
+    Color displayedColor() const;
+    bool isFading() const;
+
+    // Fades the renderer tint to `target` over `duration` seconds; with useAlpha false the alpha stays, with
+    // useRGB false the colour stays. A duration at or below zero sets it at once.
+    void crossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha,
+                        bool useRGB = true);
+    void crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+
+    ChangeNotice& changed() { return changed_; }
+    void setVerticesDirty() { changed_.raise(); }
+
+protected:
+    Graphic();
+
+private:
+    struct Fade {
+        Color from;
+        Color to;
+        double start = 0;
+        float duration = 0;
+        bool unscaled = false;
+    };
+    static double clock(bool unscaled);
+
+    Color color_ = Color::white();
+    Ref<Material> material_;
+    bool raycastTarget_ = true;
+    mutable Color tint_ = Color::white();
+    mutable bool fading_ = false;
+    Fade fade_;
+    ChangeNotice changed_;
+};
+
+}  // namespace fern
