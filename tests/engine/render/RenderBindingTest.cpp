@@ -7,35 +7,20 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderBindings.h"
 #include "engine/render/Renderer.h"
-#include "support/LuaChunks.h"
+#include "support/RenderedLua.h"
 
 namespace fern::lua::test {
 namespace {
 
 // Scripts against a real engine and render system: cameras, materials, shaders and renderers as game scripts
 // use them.
-class RenderBindingTest : public LuaTest {
+class RenderBindingTest : public RenderedLuaTest {
 protected:
     void SetUp() override {
-        fern::Settings settings;
-        settings.set("screen_width", "1000");
-        settings.set("screen_height", "500");
-        engine = std::make_unique<Engine>(dir.path(), settings);
-        render = std::make_unique<RenderSystem>(*engine);
+        RenderedLuaTest::SetUp();
         render->shaders().add("Game/Unit", {{"_Color", Color(1, 1, 1, 1)}, {"_Glow", 0.25f}});
-        registerEngineBindings(L);
-    }
-    void TearDown() override {
-        lua.close();
-        render.reset();
-        engine.reset();
     }
     Vector3 vec(const std::string& expression) { return eval<Vector3>(expression); }
-
-    fern::test::LogCapture log;
-    fern::test::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<RenderSystem> render;
 };
 
 TEST_F(RenderBindingTest, CameraFromScripts) {

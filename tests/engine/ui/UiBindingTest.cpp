@@ -9,22 +9,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiBindings.h"
 #include "support/LogCapture.h"
-#include "support/LuaChunks.h"
+#include "support/RenderedLua.h"
 #include "support/TempDir.h"
 
 namespace fern::lua::test {
 namespace {
 
 // Scripts building and driving widgets as game scripts do.
-class UiBindingTest : public LuaTest {
+class UiBindingTest : public RenderedLuaTest {
 protected:
     void SetUp() override {
-        fern::Settings settings;
-        settings.set("screen_width", "1000");
-        settings.set("screen_height", "500");
-        engine = std::make_unique<Engine>(dir.path(), settings);
-        render = std::make_unique<RenderSystem>(*engine);
-        registerEngineBindings(L);
+        RenderedLuaTest::SetUp();
         run(R"(
             root = SceneObject.new("Canvas")
             root:AddComponent("RectTransform")
@@ -37,16 +32,6 @@ protected:
             end
         )");
     }
-    void TearDown() override {
-        lua.close();
-        render.reset();
-        engine.reset();
-    }
-
-    fern::test::LogCapture log;
-    fern::test::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<RenderSystem> render;
 };
 
 TEST_F(UiBindingTest, ListenersAreAddedAndRemovedFromScripts) {
