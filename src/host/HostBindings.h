@@ -11,6 +11,7 @@ void registerHostBindings(lua_State* L);
 void registerBridgeBindings(lua_State* L);
 void registerCoreBindings(lua_State* L);
 void registerUpdateBindings(lua_State* L);
+void registerUiBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...

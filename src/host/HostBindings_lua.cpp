@@ -7,6 +7,7 @@ void registerHostBindings(lua_State* L) {
     registerUpdateBindings(L);
     registerCoreBindings(L);
     bindLanguageData(L);
+    registerUiBindings(L);
 }
 
 }  // namespace fern::host

@@ -1,0 +1,11 @@
+#include "host/HostBindings.h"
+
+namespace fern::host {
+
+// The UI framework's script API: the element wrappers, the recycling list, the panel manager and the
+// sorting and screen-fitting components.
+void registerUiBindings(lua_State* L) {
+    (void)L;
+}
+
+}  // namespace fern::host
