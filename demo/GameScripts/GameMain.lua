@@ -1,6 +1,6 @@
 -- The demo game's main script. LuaManager runs it once the resources are ready; from here the scripts drive
 -- the game. It shows the host services a game leans on first: values through the AMF3 codec, named handles
--- that the host calls, the saved game data and the time-stamped log.
+-- that the host calls, the saved game data, the time-stamped log and the error reporter.
 
 GameMain = GameMain or {}
 
@@ -10,6 +10,18 @@ local DataManager = Game.DataManager
 -- Saved data keys of the demo.
 local KEY_LAUNCHES = 1
 local KEY_LAST_GREETING = 2
+
+-- Script errors (a failing frame listener, routine or wait condition, with its traceback) go to the crash-log
+-- server through the error reporter, whose log line also shows them on the console.
+function GameMain.ReportError(text)
+    local reporter = CatchException.Instance
+    if reporter then
+        reporter:SendLuaError(tostring(text))
+    else
+        Debug.LogError(tostring(text))
+    end
+end
+Runtime.ReportError = GameMain.ReportError
 
 local function roundTrip(value)
     local bytes = Amf3.amf3_encode.Encode(value)

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 
 #include "app/AppSetup.h"
 #include "engine/core/Engine.h"
@@ -33,9 +34,16 @@ int runApplication(const CommandLine& options, const std::filesystem::path& appD
 
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
-    for (long frame = 0; !engine.quitRequested() && !stopSignal; ++frame) {
-        if (options.frames && frame >= *options.frames) break;
-        engine.runFrame();
+    try {
+        for (long frame = 0; !engine.quitRequested() && !stopSignal; ++frame) {
+            if (options.frames && frame >= *options.frames) break;
+            engine.runFrame();
+        }
+    } catch (const std::exception& e) {
+        // An exception that escaped a frame ends the run; the error reporter hears of it first.
+        std::fprintf(stderr, "fernhost: a frame ended with an unhandled exception: %s\n", e.what());
+        Application::raiseUnhandledException(std::current_exception(), true);
+        return 1;
     }
     engine.sendApplicationQuit();
     return 0;

@@ -1,5 +1,7 @@
 #include "app/AppSetup.h"
 
+#include <SDL.h>
+
 #include "engine/android/JavaBridge.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/SceneObject.h"
@@ -42,6 +44,12 @@ AppServices::AppServices(Engine& engine) {
         Log::warning("render device '" + device + "' is not in this build: using the null device");
     render_ = std::make_unique<RenderSystem>(engine);
     registerUiComponents();  // so scenes can hold widgets before any script runs
+    sdlPump_ = std::make_unique<SdlEventPump>();
+    events_ = std::make_unique<EventSystem>(engine);
+    events_->addSource([this, &engine](EventSystem& events) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        sdlPump_->pump(events, engine.screen().width(), engine.screen().height());
+    });
 
     engine.application().setInternetReachability(reachabilityFromSetting(engine.settings().get("network", "wifi")));
 

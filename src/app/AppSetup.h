@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/SdlEventPump.h"
 #include "engine/render/RenderSystem.h"
 
 namespace fern::app {
 
-// Engine services that live outside the engine object: the render system, the prefs database and the log
-// file in the writable folder, the desktop network reachability setting and the per-frame delivery of
-// Java-side messages.
+// Engine services that live outside the engine object: the render system, the UI event system (fed from SDL's
+// queue once a window has brought SDL's video up), the prefs database and the log file in the writable
+// folder, the desktop network reachability setting and the per-frame delivery of Java-side messages.
 // Both the application loop and the script runner set them up the same way.
 class AppServices {
 public:
@@ -21,6 +23,8 @@ public:
 
 private:
     std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<SdlEventPump> sdlPump_;
+    std::unique_ptr<EventSystem> events_;
     int javaMessagesHook_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/input/EventSystem.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaLooper.h"
 #include "host/HostBindings.h"
@@ -50,11 +51,25 @@ void ScriptSession::loadScene(const std::string& name) {
         throw std::runtime_error("cannot load scene '" + name + "': " + error);
 }
 
-void ScriptSession::pointer(const std::string& phase, float, float, int) {
-    if (phase != "down" && phase != "move" && phase != "up")
-        throw std::runtime_error("pointer phase must be \"down\", \"move\" or \"up\", not \"" + phase + "\"");
-    // Pointer events go to the UI event system, which this build does not have yet.
-    throw std::runtime_error("fernhost.pointer needs the UI event system, which this build does not include");
+void ScriptSession::pointer(const std::string& phase, float x, float y, int id) {
+    PointerPhase kind;
+    if (phase == "down")
+        kind = PointerPhase::Down;
+    else if (phase == "move")
+        kind = PointerPhase::Move;
+    else if (phase == "up")
+        kind = PointerPhase::Up;
+    else if (phase == "cancel")
+        kind = PointerPhase::Cancel;
+    else
+        throw std::runtime_error("pointer phase must be \"down\", \"move\", \"up\" or \"cancel\", not \"" + phase +
+                                 "\"");
+    if (id == kAllPointers) throw std::runtime_error("fernhost.pointer: " + std::to_string(id) + " is no pointer id");
+    if (!std::isfinite(x) || !std::isfinite(y)) throw std::runtime_error("fernhost.pointer needs a finite x and y");
+    EventSystem* events = EventSystem::current();
+    if (!events) throw std::runtime_error("fernhost.pointer needs the UI event system, which is not running");
+    // Delivered at the start of the next frame, as input from a device would be.
+    events->queue({id, kind, {x, y}, PointerButton::Left});
 }
 
 std::vector<LogEntry> ScriptSession::takeLogs() { return std::exchange(logs_, {}); }

@@ -12,16 +12,29 @@ void registerBridgeBindings(lua_State* L);
 void registerCoreBindings(lua_State* L);
 void registerUpdateBindings(lua_State* L);
 void registerUiBindings(lua_State* L);
+void registerActionBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
 void bindAmf3(lua_State* L);              // the Amf3 codec class
+void bindCatchException(lua_State* L);    // CatchException, the error reporter
 // core
 void bindUtilities(lua_State* L);  // DataManager, LogUitl, TBase, RTBase, Game.Util, GFunc
 void bindGameConfig(lua_State* L);  // GameConfig, DeviceManager, GameConst, E_UPDATE, PlatformManager, ...
 void bindLuaManager(lua_State* L);  // LuaManager, WicketInterface
 // update
 void bindFileUtilities(lua_State* L);  // UGFileUtil, FileUtility, FileEntry
-void bindLanguageData(lua_State* L);  // CxLanguage.CxLanguageDatas (i18n)
+// i18n
+void registerLanguageBindings(lua_State* L);
+void bindLanguageData(lua_State* L);        // CxLanguage.CxLanguageDatas
+void bindLanguageManager(lua_State* L);     // CxLanguage.CxLanguageManager
+void bindLanguageComponents(lua_State* L);  // CxLanguage.CxLanguageText, ...Image, ...TextFont, FontType, ...
+void bindArabicText(lua_State* L);          // ArabicText
+// ui
+void bindLoopScroll(lua_State* L);  // LoopScrollView.LoopScroll, LoopScrollItem, ListDirType
+void bindUiWrappers(lua_State* L);  // Game.UGUIBehaviour, Game.UIBaseItem, ButtonEffectFunction, ...
+void bindPanels(lua_State* L);  // Game.PanelManager, PanelConfig, keepSize, TopMsgPanel, SPRenderOrder, ...
+// actions
+void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its easings, UIBaseItem's action host
 
 }  // namespace fern::host

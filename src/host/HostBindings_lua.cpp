@@ -6,8 +6,9 @@ void registerHostBindings(lua_State* L) {
     registerBridgeBindings(L);
     registerUpdateBindings(L);
     registerCoreBindings(L);
-    bindLanguageData(L);
+    registerLanguageBindings(L);
     registerUiBindings(L);
+    registerActionBindings(L);
 }
 
 }  // namespace fern::host

@@ -4,9 +4,13 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Settings.h"
+#include "engine/core/StackTrace.h"
+#include "engine/core/SystemLanguage.h"
 
 namespace fern {
 
@@ -20,6 +24,18 @@ std::string lower(std::string_view s) {
 
 std::string slashed(const std::filesystem::path& p) {
     return p.lexically_normal().generic_string();
+}
+
+// Recursive, so that a listener may add or remove listeners, or end in a nested notice, on its own thread.
+struct UnhandledExceptionListeners {
+    std::recursive_mutex mutex;
+    std::vector<std::pair<int, Application::UnhandledExceptionListener>> listeners;
+    int nextId = 1;
+};
+
+UnhandledExceptionListeners& unhandledListeners() {
+    static UnhandledExceptionListeners* listeners = new UnhandledExceptionListeners;  // outlives static teardown
+    return *listeners;
 }
 
 }  // namespace
@@ -111,26 +127,11 @@ const char* Application::platformName(Platform p) {
 }
 
 std::string Application::languageFromLocale(std::string_view locale) {
-    std::string l = lower(locale);
-    if (l.empty() || l == "c" || l.starts_with("c.") || l == "posix") return "English";
-    std::string lang = l.substr(0, l.find_first_of("_.@-"));
-    if (lang == "zh") {
-        bool traditional = l.find("tw") != std::string::npos || l.find("hk") != std::string::npos ||
-                           l.find("mo") != std::string::npos || l.find("hant") != std::string::npos;
-        return traditional ? "ChineseTraditional" : "ChineseSimplified";
-    }
-    static const std::pair<const char*, const char*> kLanguages[] = {
-        {"en", "English"},    {"ja", "Japanese"},   {"ko", "Korean"},     {"fr", "French"},
-        {"de", "German"},     {"es", "Spanish"},    {"pt", "Portuguese"}, {"ru", "Russian"},
-        {"it", "Italian"},    {"ar", "Arabic"},     {"tr", "Turkish"},    {"th", "Thai"},
-        {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"pl", "Polish"},     {"nl", "Dutch"},
-        {"sv", "Swedish"},    {"da", "Danish"},     {"fi", "Finnish"},    {"nb", "Norwegian"},
-        {"no", "Norwegian"},  {"el", "Greek"},      {"he", "Hebrew"},     {"hu", "Hungarian"},
-        {"cs", "Czech"},      {"uk", "Ukrainian"},  {"ro", "Romanian"},
-    };
-    for (const auto& [code, name] : kLanguages)
-        if (lang == code) return name;
-    return "Unknown";
+    return systemLanguageName(systemLanguageFromLocale(locale));
+}
+
+int Application::systemLanguageNumber() const {
+    return static_cast<int>(systemLanguageOf(systemLanguage_));
 }
 
 void Application::quit() {
@@ -140,6 +141,37 @@ void Application::quit() {
 void Application::openURL(std::string url) {
     Log::info("open URL: " + url);
     lastOpenedURL_ = std::move(url);
+}
+
+int Application::addUnhandledExceptionListener(UnhandledExceptionListener listener) {
+    auto& l = unhandledListeners();
+    std::lock_guard lock(l.mutex);
+    int id = l.nextId++;
+    l.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Application::removeUnhandledExceptionListener(int id) {
+    auto& l = unhandledListeners();
+    std::lock_guard lock(l.mutex);
+    std::erase_if(l.listeners, [id](const auto& p) { return p.first == id; });
+}
+
+void Application::raiseUnhandledException(std::exception_ptr exception, bool isTerminating) {
+    UnhandledException notice{std::move(exception), currentStackTrace(1), isTerminating};
+    auto& l = unhandledListeners();
+    std::lock_guard lock(l.mutex);
+    auto listeners = l.listeners;  // a listener may change the list while being called
+    for (auto& [id, listener] : listeners) {
+        bool registered = std::any_of(l.listeners.begin(), l.listeners.end(),
+                                      [id = id](const auto& p) { return p.first == id; });
+        if (!registered) continue;  // removed by an earlier listener of this notice
+        // One failing listener must not keep the others from hearing of the exception.
+        try {
+            listener(notice);
+        } catch (...) {
+        }
+    }
 }
 
 }  // namespace fern

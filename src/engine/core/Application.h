@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +25,13 @@ enum class Platform : int {
 };
 
 enum class NetworkReachability : int { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
+
+// An exception that nothing caught, as the unhandled-exception notice hands it on.
+struct UnhandledException {
+    std::exception_ptr exception;  // null when the process ends without one (a bare std::terminate)
+    std::string stack;             // the stack where the notice was raised, as text; may be empty
+    bool isTerminating = false;    // the process ends once the listeners return
+};
 
 // Facts about the running application and its folders. The platform is a setting, so tests can walk the
 // Android, iPhone, Windows and macOS branches of the host on a Linux machine.
@@ -54,6 +62,9 @@ public:
     // the process locale ("Unknown" when it names none we know).
     const std::string& systemLanguage() const { return systemLanguage_; }
     static std::string languageFromLocale(std::string_view locale);
+    // The SystemLanguage number (0..42, 42 unknown) of systemLanguage(), which may hold a language name or a
+    // locale such as "ar" or "fr_FR.UTF-8" when the setting gives one.
+    int systemLanguageNumber() const;
 
     // Frames per second the wall-clock loop aims at; 0 or less means the loop's default.
     int targetFrameRate() const { return targetFrameRate_; }
@@ -73,6 +84,17 @@ public:
     // The log hook: every log entry goes to the listener.
     static int addLogListener(Log::Subscriber listener) { return Log::subscribe(std::move(listener)); }
     static void removeLogListener(int id) { Log::unsubscribe(id); }
+
+    // The unhandled-exception notice, for exceptions that nothing caught: one that escaped a frame, or the
+    // one in flight when the process's terminate handler runs. It is raised on the thread where that
+    // happened, which need not be the main thread, so listeners touch only state they guard themselves.
+    // Listeners are called under the notice's own lock: once removeUnhandledExceptionListener returns, the
+    // listener is not running and will not be called again.
+    using UnhandledExceptionListener = std::function<void(const UnhandledException&)>;
+    static int addUnhandledExceptionListener(UnhandledExceptionListener listener);
+    static void removeUnhandledExceptionListener(int id);
+    // The stack of the calling thread goes with the notice.
+    static void raiseUnhandledException(std::exception_ptr exception, bool isTerminating);
 
 private:
     std::filesystem::path appDir_;

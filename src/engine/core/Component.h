@@ -19,6 +19,7 @@ class World;
 //   onEnable     each time it becomes enabled and active in the hierarchy (onDisable: the reverse)
 //   start        once, before its first fixedUpdate / update / lateUpdate
 //   fixedUpdate, update, lateUpdate   every frame, only for classes that override them
+//   onGui        every frame after the cameras rendered, only for classes that override it
 //   onDestroy    once, when it is torn down (only if awake ran)
 // Override these as public members: the per-frame phases are detected from the class at compile time.
 class Component : public Object {
@@ -56,6 +57,7 @@ public:
     virtual void fixedUpdate() {}
     virtual void update() {}
     virtual void lateUpdate() {}
+    virtual void onGui() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
@@ -86,7 +88,7 @@ private:
     bool startPending_ = false;
     bool tearingDown_ = false;
     bool isTransform_ = false;
-    int32_t phaseSlot_[kPhaseCount] = {-1, -1, -1};
+    int32_t phaseSlot_[kPhaseCount] = {-1, -1, -1, -1};
     int32_t routineCount_ = 0;
 };
 

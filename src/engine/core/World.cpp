@@ -192,6 +192,10 @@ void World::runLateUpdate() {
     lists_[2].run([](Component* c) { guarded(c, "lateUpdate", [c] { c->lateUpdate(); }); });
 }
 
+void World::runGui() {
+    lists_[3].run([](Component* c) { guarded(c, "onGui", [c] { c->onGui(); }); });
+}
+
 template <class F>
 void World::forEachLive(F&& f) {
     std::vector<Ref<Component>> all;

@@ -54,6 +54,8 @@ public:
     void runFixedUpdate();
     void runUpdate();
     void runLateUpdate();
+    // The immediate-mode GUI pass; the render system runs it after the cameras.
+    void runGui();
     void processDestroys();
 
     // Delivered to every awake, not destroyed component.
@@ -90,7 +92,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
     PhaseList lists_[kPhaseCount] = {PhaseList(Phase::FixedUpdate), PhaseList(Phase::Update),
-                                     PhaseList(Phase::LateUpdate)};
+                                     PhaseList(Phase::LateUpdate), PhaseList(Phase::Gui)};
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::pair<double, Ref<Object>>> delayedDestroys_;

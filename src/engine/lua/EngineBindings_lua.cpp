@@ -1,5 +1,6 @@
 #include "engine/lua/EngineBindings.h"
 
+#include "engine/input/InputBindings.h"
 #include "engine/render/RenderBindings.h"
 #include "engine/ui/UiBindings.h"
 
@@ -11,6 +12,7 @@ void registerEngineBindings(lua_State* L) {
     registerIoBindings(L);
     registerRenderBindings(L);
     registerUiBindings(L);
+    registerInputBindings(L);
 }
 
 }  // namespace fern::lua

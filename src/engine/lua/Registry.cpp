@@ -198,13 +198,19 @@ void pushObject(lua_State* L, Object* object, Object* ownedByLua) {
     lua_pop(L, 1);
     ClassInfo* info = StateData::of(L).classFor(object->type());
     void* memory = lua_newuserdata(L, sizeof(ObjectBox));
-    new (memory) ObjectBox{object->slot(), ownedByLua};
+    new (memory) ObjectBox{object->slot(), ownedByLua, nullptr};
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->metatableRef);
     lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, slot);
     lua_pushvalue(L, -2);
     lua_rawset(L, -4);
     lua_remove(L, -2);
+}
+
+void pushShared(lua_State* L, std::shared_ptr<Object> object) {
+    pushObject(L, object.get());
+    // A userdata made earlier from a plain pointer takes its share now.
+    if (ObjectBox* box = objectBox(L, -1); box && !box->shared && !box->owned) box->shared = std::move(object);
 }
 
 int guarded(lua_State* L, int (*body)(lua_State*, void*), void* context) {

@@ -112,10 +112,12 @@ private:
     std::vector<std::unique_ptr<Callable>> callables_;
 };
 
-// The userdata of an engine object: a weak reference, plus ownership when a script constructor made it.
+// The userdata of an engine object: a weak reference, plus ownership when a script constructor made it, or a
+// share of it for plain objects that scripts and C++ hold together (std::shared_ptr crossing into Lua).
 struct ObjectBox {
     std::shared_ptr<Object::Slot> slot;
     Object* owned = nullptr;
+    std::shared_ptr<Object> shared;
 };
 
 // The class of a userdata made by the binding layer (nullptr for any other value).
@@ -129,6 +131,9 @@ void* newValueBox(lua_State* L, const void* key, size_t size);
 
 // Pushes the engine object (nil for nullptr), reusing its userdata while one exists.
 void pushObject(lua_State* L, Object* object, Object* ownedByLua = nullptr);
+// Pushes an object owned through shared pointers (nil for nullptr): its userdata keeps a share of it while it
+// lives, so the object stays alive as long as a script or C++ holds it.
+void pushShared(lua_State* L, std::shared_ptr<Object> object);
 
 // Runs fn as the body of a lua_CFunction: C++ exceptions become Lua errors raised after every C++ object of
 // the body is gone (PUC Lua unwinds with longjmp).

@@ -163,6 +163,26 @@ struct Stack<std::unique_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>>
     }
 };
 
+// Plain objects that scripts and C++ own together (actions, easing objects): the userdata holds a share. A
+// script may pass nil (nullptr); an object that is not shared-owned is refused (no share can be made of it).
+template <class T>
+struct Stack<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    using Plain = std::remove_const_t<T>;
+    static constexpr bool optional = false;
+    static void push(lua_State* L, const std::shared_ptr<T>& object) {
+        pushShared(L, std::const_pointer_cast<Plain>(object));
+    }
+    static std::shared_ptr<T> get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return nullptr;
+        T* object = Stack<T*>::get(L, i);
+        if (!object) return nullptr;
+        ObjectBox* box = objectBox(L, i);
+        if (!box->shared) throw TypeMismatch{engineTypeName<Plain>()};
+        return std::shared_ptr<T>(box->shared, object);
+    }
+    static bool is(lua_State* L, int i) { return Stack<T*>::is(L, i); }
+};
+
 template <class T>
 struct Stack<T, std::enable_if_t<IsValueType<T>::value>> {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,

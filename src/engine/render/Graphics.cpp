@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 
@@ -25,6 +26,8 @@ bool Graphics::blit(Texture* source, RenderTexture* destination, Material* mater
     command.materialId = material ? material->instanceId() : 0;
     command.shaderName = material && material->shader() ? material->shader()->name() : std::string();
     command.pass = material ? pass : -1;
+    command.width = destination ? destination->width() : system->engine().screen().width();
+    command.height = destination ? destination->height() : system->engine().screen().height();
     system->device().blit(command);
     return true;
 }

@@ -70,6 +70,31 @@ Matrix4x4 Material::getMatrix(std::string_view name) const {
     return v ? asMatrix(*v) : Matrix4x4::identity();
 }
 
+Vector4 Material::scaleOffset(std::string_view name) const {
+    const ShaderValue* v = lookup(std::string(name) + "_ST");
+    return v ? asVector(*v) : Vector4{1, 1, 0, 0};
+}
+
+Vector2 Material::textureScale(std::string_view name) const {
+    Vector4 st = scaleOffset(name);
+    return {st.x, st.y};
+}
+
+void Material::setTextureScale(std::string_view name, Vector2 scale) {
+    Vector4 st = scaleOffset(name);
+    setVector(std::string(name) + "_ST", {scale.x, scale.y, st.z, st.w});
+}
+
+Vector2 Material::textureOffset(std::string_view name) const {
+    Vector4 st = scaleOffset(name);
+    return {st.z, st.w};
+}
+
+void Material::setTextureOffset(std::string_view name, Vector2 offset) {
+    Vector4 st = scaleOffset(name);
+    setVector(std::string(name) + "_ST", {st.x, st.y, offset.x, offset.y});
+}
+
 bool Material::hasProperty(std::string_view name) const {
     return values_.find(name) != values_.end() || (shader_ && shader_->findProperty(name));
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderValue.h"
 
@@ -54,6 +55,17 @@ public:
     Texture* mainTexture() const { return getTexture("_MainTex"); }
     void setMainTexture(Texture* value) { setTexture("_MainTex", value); }
 
+    // A texture's tiling and offset, kept as shaders read them: the vector "<name>_ST" = (scale x, scale y,
+    // offset x, offset y). Unset, the scale reads (1, 1) and the offset (0, 0).
+    Vector2 textureScale(std::string_view name) const;
+    void setTextureScale(std::string_view name, Vector2 scale);
+    Vector2 textureOffset(std::string_view name) const;
+    void setTextureOffset(std::string_view name, Vector2 offset);
+    Vector2 mainTextureScale() const { return textureScale("_MainTex"); }
+    void setMainTextureScale(Vector2 scale) { setTextureScale("_MainTex", scale); }
+    Vector2 mainTextureOffset() const { return textureOffset("_MainTex"); }
+    void setMainTextureOffset(Vector2 offset) { setTextureOffset("_MainTex", offset); }
+
     void enableKeyword(std::string_view keyword);
     void disableKeyword(std::string_view keyword);
     bool isKeywordEnabled(std::string_view keyword) const;
@@ -68,6 +80,7 @@ public:
 private:
     void set(std::string_view name, ShaderValue value);
     const ShaderValue* lookup(std::string_view name) const;
+    Vector4 scaleOffset(std::string_view name) const;
 
     Ref<Shader> shader_;
     std::map<std::string, ShaderValue, std::less<>> values_;

@@ -33,6 +33,11 @@ void NullDevice::blit(const BlitCommand& command) {
     blits_.push_back(command);
 }
 
+void NullDevice::drawGuiLabel(const GuiLabel& label) {
+    events_.push_back({EventKind::GuiLabel, guiLabels_.size()});
+    guiLabels_.push_back(label);
+}
+
 void NullDevice::endFrame() {
     events_.push_back({EventKind::EndFrame, static_cast<size_t>(framesEnded_)});
     ++framesEnded_;
@@ -68,6 +73,7 @@ bool NullDevice::supportsTextureFormat(TextureFormat format) const {
 void NullDevice::clearRecords() {
     passes_.clear();
     blits_.clear();
+    guiLabels_.clear();
     events_.clear();
 }
 

@@ -9,7 +9,7 @@
 namespace fern {
 
 // The device of headless runs and unit tests: it draws nothing, keeps track of the render targets that exist
-// and records every camera pass and blit in order, so tests can see what a frame would have drawn.
+// and records every camera pass, blit and GUI label in order, so tests can see what a frame would have drawn.
 //
 // Its capabilities are fixed, those of a modest OpenGL ES 3 phone, so behaviour never depends on the machine:
 //   render texture formats: ARGB32, Depth, ARGBHalf, Shadowmap, RGB565, ARGB4444, ARGB1555, Default,
@@ -18,10 +18,10 @@ namespace fern {
 //   largest texture 4096, up to 4 MSAA samples, 4 render targets at once, image effects supported
 class NullDevice : public RenderDevice {
 public:
-    enum class EventKind { Camera, Blit, EndFrame };
+    enum class EventKind { Camera, Blit, GuiLabel, EndFrame };
     struct Event {
         EventKind kind;
-        size_t index;  // into passes() or blits()
+        size_t index;  // into passes(), blits() or guiLabels()
     };
 
     std::string_view name() const override { return "null"; }
@@ -33,6 +33,7 @@ public:
 
     void renderCamera(const CameraPass& pass) override;
     void blit(const BlitCommand& command) override;
+    void drawGuiLabel(const GuiLabel& label) override;
     void endFrame() override;
 
     bool supportsRenderTextureFormat(RenderTextureFormat format) const override;
@@ -44,7 +45,8 @@ public:
 
     const std::vector<CameraPass>& passes() const { return passes_; }
     const std::vector<BlitCommand>& blits() const { return blits_; }
-    // Passes, blits and frame ends in the order they happened.
+    const std::vector<GuiLabel>& guiLabels() const { return guiLabels_; }
+    // Passes, blits, GUI labels and frame ends in the order they happened.
     const std::vector<Event>& events() const { return events_; }
     int framesEnded() const { return framesEnded_; }
     int uploads() const { return uploads_; }
@@ -55,6 +57,7 @@ public:
 private:
     std::vector<CameraPass> passes_;
     std::vector<BlitCommand> blits_;
+    std::vector<GuiLabel> guiLabels_;
     std::vector<Event> events_;
     std::set<int> liveTargets_;
     int framesEnded_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/AnimationComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -45,6 +46,7 @@ void registerRenderComponents() {
         .field("color", &SpriteRenderer::color)
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY);
+    registerAnimationComponents();
 }
 
 }  // namespace fern

@@ -2,8 +2,9 @@
 
 namespace fern {
 
-// Registers Camera, Light, MeshRenderer and SpriteRenderer with their scene fields. Render systems call it
-// when they start, so scenes and scripts can add these components by name.
+// Registers Camera, Light, MeshRenderer and SpriteRenderer, and the animated render components
+// (AnimationComponents.h), with their scene fields. Render systems call it when they start, so scenes and
+// scripts can add these components by name.
 void registerRenderComponents();
 
 }  // namespace fern

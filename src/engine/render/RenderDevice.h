@@ -5,6 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/render/RenderTextureFormat.h"
 
 namespace fern {
@@ -44,6 +45,14 @@ struct BlitCommand {
     int materialId = 0;     // 0: the built-in copy
     std::string shaderName;
     int pass = -1;  // -1: every pass of the material in turn
+    int width = 0;  // the size drawn: the destination's, or the screen's
+    int height = 0;
+};
+
+// A text label of the immediate-mode GUI. The rect is in screen pixels from the top-left corner.
+struct GuiLabel {
+    Rect rect;
+    std::string text;
 };
 
 // The graphics back end. Render objects (textures, materials, cameras) keep their own state; a device only
@@ -63,6 +72,8 @@ public:
 
     virtual void renderCamera(const CameraPass& pass) = 0;
     virtual void blit(const BlitCommand& command) = 0;
+    // Draws a label of the immediate-mode GUI over the frame (the GUI pass runs after every camera).
+    virtual void drawGuiLabel(const GuiLabel& /*label*/) {}
     // Called once a frame after every camera rendered.
     virtual void endFrame() {}
 

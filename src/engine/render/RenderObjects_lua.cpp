@@ -75,6 +75,12 @@ void bindMaterial(lua_State* L) {
         .property(
             "color", [](const M& m) { return m.color(); }, [](M& m, Color c) { m.setColor(c); })
         .property("mainTexture", &M::mainTexture, &M::setMainTexture)
+        .property("mainTextureScale", &M::mainTextureScale, &M::setMainTextureScale)
+        .property("mainTextureOffset", &M::mainTextureOffset, &M::setMainTextureOffset)
+        .method("SetTextureScale", &M::setTextureScale)
+        .method("GetTextureScale", &M::textureScale)
+        .method("SetTextureOffset", &M::setTextureOffset)
+        .method("GetTextureOffset", &M::textureOffset)
         .property("renderQueue", &M::renderQueue, &M::setRenderQueue)
         .property("passCount", &M::passCount)
         .property("shaderKeywords", &M::shaderKeywords, &M::setShaderKeywords)

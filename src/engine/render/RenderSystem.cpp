@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SkeletonData.h"
 
 namespace fern {
 namespace {
@@ -22,6 +24,9 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device)
       previous_(currentSystem) {
     currentSystem = this;
     registerRenderComponents();
+    // Skeleton data files among the built-in resources: Resources::load("hero") finds hero.skeleton.json.
+    engine.resources().addLoader(&loadSkeletonDataResource);
+    registerBuiltinShaders(shaders_);
     callbackId_ = engine.addRenderCallback([this] { renderFrame(); });
 }
 
@@ -54,6 +59,10 @@ bool RenderSystem::destroy(Object* object) {
 void RenderSystem::renderFrame() {
     for (const Ref<Camera>& camera : Camera::allCameraRefs())
         if (camera.alive()) camera->render();
+    // The immediate-mode GUI draws over what the cameras drew, before the frame ends.
+    inGuiPass_ = true;
+    engine_->world().runGui();
+    inGuiPass_ = false;
     device_->endFrame();
     temporaries_.endFrame();
     ++framesRendered_;

@@ -47,8 +47,11 @@ public:
     // Frees an adopted object now; false when this system does not own it.
     bool destroy(Object* object);
 
-    // What the engine's render phase calls: every camera, then the end of the device's frame.
+    // What the engine's render phase calls: every camera, the immediate-mode GUI pass (components' onGui),
+    // then the end of the device's frame.
     void renderFrame();
+    // True while the components draw their immediate-mode GUI.
+    bool inGuiPass() const { return inGuiPass_; }
     int framesRendered() const { return framesRendered_; }
 
 private:
@@ -58,6 +61,7 @@ private:
     RenderSystem* previous_;
     int callbackId_ = 0;
     int framesRendered_ = 0;
+    bool inGuiPass_ = false;
     ShaderRegistry shaders_;
     ShaderGlobals globals_;
     QualitySettings quality_;

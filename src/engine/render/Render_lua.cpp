@@ -101,6 +101,7 @@ void registerRenderBindings(lua_State* L) {
     bindRay(L);
     bindRenderEnums(L);
     bindRenderObjects(L);
+    bindAnimatedRenderers(L);
     bindCamera(L);
 }
 

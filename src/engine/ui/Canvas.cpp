@@ -56,6 +56,13 @@ bool Canvas::drawsBefore(const Canvas& a, const Canvas& b) {
     return key(a) < key(b);
 }
 
+void Canvas::forceUpdateCanvases() {
+    // A copy: laying out moves transforms, whose listeners may enable or disable canvases.
+    std::vector<Ref<Canvas>> canvases(enabledCanvases().begin(), enabledCanvases().end());
+    for (const Ref<Canvas>& canvas : canvases)
+        if (canvas.alive()) canvas->refreshLayout();
+}
+
 std::vector<Canvas*> Canvas::drawOrder() {
     std::vector<Canvas*> order = enabledCanvases();
     std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return drawsBefore(*a, *b); });

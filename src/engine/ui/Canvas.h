@@ -63,6 +63,10 @@ public:
     Vector2 pixelSize() const;
     // Lays a root screen-space canvas out now (done every frame and on every change of its settings).
     void refreshLayout();
+    // Lays out every enabled canvas now instead of at the next frame, for code that reads the geometry of
+    // what it just changed (a text's wrapped lines, for instance). Texts lay themselves out when asked, at
+    // the size their canvas gives them.
+    static void forceUpdateCanvases();
 
     // Scene loading fills these (a root lays itself out again when it is enabled and every frame).
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
 
 namespace fern {
 
@@ -96,6 +97,31 @@ void Graphic::crossFadeColor(Color target, float duration, bool ignoreTimeScale,
     tint_ = current;
     fading_ = true;
     setVerticesDirty();
+}
+
+int Graphic::maskDepth() const {
+    SceneObject* owner = sceneObject();
+    if (!owner) return 0;
+    int depth = 0;
+    for (Transform* t = owner->transform()->parent(); t; t = t->parent()) {
+        auto* mask = t->sceneObject()->getComponent<Mask>();
+        if (mask && mask->maskEnabled()) ++depth;
+    }
+    return depth;
+}
+
+Material* Graphic::maskingStep(Material* base) {
+    int depth = maskDepth();
+    if (!base || depth == 0) return base;
+    auto* own = sceneObject()->getComponent<Mask>();
+    if (own && own->maskEnabled()) return base;
+    // A fresh copy on every call, so the variant never lags behind changes to the base material.
+    const int bits = depth >= 8 ? 0xff : (1 << depth) - 1;
+    maskMaterial_ = Material::copyOf(*base, base->name() + " (Masked)");
+    maskMaterial_->setInt("_Stencil", bits);
+    maskMaterial_->setInt("_StencilComp", 3);
+    maskMaterial_->setInt("_StencilReadMask", bits);
+    return maskMaterial_.get();
 }
 
 void Graphic::crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -36,6 +38,13 @@ public:
     // What the graphic samples; none by default.
     virtual Texture* mainTexture() const { return nullptr; }
 
+    // The material the canvas draws the graphic with: material() after the graphic's own modification.
+    Material* materialForRendering() { return modifiedMaterial(material()); }
+    // A graphic's chance to change the material it draws with; the base makes the masking step.
+    virtual Material* modifiedMaterial(Material* base) { return maskingStep(base); }
+    // How many enabled masks sit on the objects above the graphic's own.
+    int maskDepth() const;
+
     // The nearest enabled canvas on this object or above it.
     Canvas* canvas() const;
     RectTransform* rectTransform() const;
@@ -59,6 +68,12 @@ public:
 protected:
     Graphic();
 
+    // The masking step: below n masks the graphic draws with a copy of `base` that passes only where all n
+    // masks wrote the stencil ("_Stencil" and "_StencilReadMask" 2^n - 1, "_StencilComp" 3, equal), valid
+    // until the next call. Not masked, a mask's own graphic (its mask writes the stencil), or without a
+    // material of its own (the canvas's default material then masks): `base` itself.
+    Material* maskingStep(Material* base);
+
 private:
     struct Fade {
         Color from;
@@ -76,6 +91,7 @@ private:
     mutable bool fading_ = false;
     Fade fade_;
     ChangeNotice changed_;
+    std::unique_ptr<Material> maskMaterial_;
 };
 
 }  // namespace fern

@@ -45,6 +45,10 @@ public:
     Rect contentBounds() const;
     Rect viewBounds() const;
 
+    // Puts the content at an anchored position (a jump to an item, say), as a drag would, raising
+    // onValueChanged when it moved. The movement type does not correct it: the next drag does.
+    void setContentPosition(Vector2 anchoredPosition) { moveContent(anchoredPosition); }
+
     // Raised with normalizedPosition whenever the content moved.
     UiEvent<Vector2>& onValueChanged() { return onValueChanged_; }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -85,6 +86,7 @@ void registerGraphics() {
                 t.setHorizontalOverflow(v == 1 ? Text::HorizontalWrap::Overflow : Text::HorizontalWrap::Wrap);
             });
     ComponentRegistry::add<Mask>("Mask").field("showMaskGraphic", &Mask::showMaskGraphic_);
+    registerSkeletonGraphic();
 }
 
 void registerWidgets() {

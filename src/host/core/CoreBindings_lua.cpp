@@ -2,10 +2,13 @@
 
 namespace fern::host {
 
+void bindFrameRateDisplays(lua_State* L);  // FpsDisplay, FrameCounter
+
 void registerCoreBindings(lua_State* L) {
     bindUtilities(L);
     bindGameConfig(L);
     bindLuaManager(L);
+    bindFrameRateDisplays(L);
 }
 
 }  // namespace fern::host

@@ -6,6 +6,9 @@ namespace fern::host {
 // sorting and screen-fitting components.
 void registerUiBindings(lua_State* L) {
     (void)L;
+    bindLoopScroll(L);
+    bindUiWrappers(L);
+    bindPanels(L);  // after the wrappers: the panel behaviours derive from UGUIBehaviour
 }
 
 }  // namespace fern::host

@@ -90,5 +90,19 @@ TEST_F(ScrollRectTest, DraggingMovesTheContentWithinTheMovementType) {
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 750.0f);
 }
 
+TEST_F(ScrollRectTest, SettingTheContentPositionMovesItAndTellsTheListeners) {
+    scroll->setContentPosition({0, 100});
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 100.0f);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FLOAT_EQ(changes[0].y, 0.5f);
+    scroll->setContentPosition({0, 100});
+    EXPECT_EQ(changes.size(), 1u) << "no move, no event";
+    // Past the end too: only a drag brings the content back into range.
+    scroll->setMovementType(ScrollRect::MovementType::Clamped);
+    scroll->setContentPosition({0, 400});
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 400.0f);
+    EXPECT_EQ(changes.size(), 2u);
+}
+
 }  // namespace
 }  // namespace fern::test

@@ -1,0 +1,11 @@
+#include "host/HostBindings.h"
+
+namespace fern::host {
+
+// The script API of actions and animation: the action classes with their easing, and the animation helpers.
+void registerActionBindings(lua_State* L) {
+    (void)L;
+    bindActions(L);
+}
+
+}  // namespace fern::host
