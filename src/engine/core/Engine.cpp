@@ -38,6 +38,10 @@ Engine* Engine::current() {
     return currentEngine;
 }
 
+std::string Engine::setting(std::string_view key) {
+    return currentEngine ? currentEngine->settings_.get(key) : std::string();
+}
+
 void Engine::step(double unscaledDelta) {
     if (inFrame_) {
         Log::error("a frame cannot be stepped from inside a frame");

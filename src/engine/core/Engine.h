@@ -34,6 +34,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* current();
+    // The current engine's setting `key`; empty when it is unset or no engine runs.
+    static std::string setting(std::string_view key);
 
     // Runs exactly one frame of `unscaledDelta` seconds.
     void step(double unscaledDelta);

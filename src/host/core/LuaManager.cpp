@@ -15,6 +15,8 @@
 #include "host/core/LuaProfiler.h"
 #include "host/core/ScriptBundle.h"
 #include "host/core/Xxtea.h"
+#include "host/update/AesCbc.h"
+#include "host/update/Crypto.h"
 #include "host/update/UGFileUtil.h"
 #include "native/ModuleOpeners.h"
 #include "native/Wicket.h"
@@ -40,14 +42,17 @@ LuaManager::ScriptSource LuaManager::ScriptSourceFromEngine() {
     source.writableResourceFolder = UGFileUtil::ResPath_OutApp();
     source.luaPath = UGFileUtil::LuaPath();
     source.editLuaPath = UGFileUtil::EditLuaPath();
-    // Enciphered loose scripts need the script-file cipher's AESDecodeLuaFile, which is not in the tree yet:
-    // until it is, such files are refused (with the loader's "cannot open" error) rather than run as garbage.
+    // A file that does not decipher is refused (the loader then reports it as missing) rather than run as
+    // garbage.
     if (source.luaEncodeEnabled) {
         source.decodeLuaFile = [](const std::filesystem::path& file,
                                   std::string) -> std::optional<std::string> {
-            Log::error("LuaManager: " + file.string() +
-                       " is enciphered, and this build cannot decode script files");
-            return std::nullopt;
+            try {
+                return Crypto::AESDecodeLuaFile(file.string());
+            } catch (const CipherError& e) {
+                Log::error("LuaManager: cannot decipher " + file.string() + ": " + e.what());
+                return std::nullopt;
+            }
         };
     }
     return source;

@@ -3,6 +3,7 @@
 #include "engine/android/ScriptedJavaBridge.h"
 #include "engine/lua/LuaError.h"
 #include "engine/lua/LuaLooper.h"
+#include "host/update/Crypto.h"
 
 namespace fern::host::test {
 namespace {
@@ -82,6 +83,27 @@ TEST_F(LuaManagerTest, NearlySignedFileIsReadAsPlainBundle) {
     boot(Source::Bundle);
     EXPECT_THROW(manager->StartLua(), lua::LuaError);
     EXPECT_EQ(logCount("encrypted = False"), 1u);
+}
+
+TEST_F(LuaManagerTest, EncipheredLooseScriptsAreDecipheredAndDamagedOnesRefused) {
+    Scripts scripts = withRuntime({{"GameMain", kMain}, {"a/b", "return { where = 'Enciphered' }"}});
+    place(Source::Loose, scripts);
+    boot(Source::Loose, {{"crypto_password1", "fernScript#2026"}, {"crypto_iv", "MDEyMzQ1Njc4OWFiY2RlZg=="}});
+    for (const auto& [name, text] : scripts) {
+        std::string file = (app / ("WritablePath/GameScripts/" + name + ".lua")).string();
+        Crypto::AESEncodeLuaFile(file, file);
+    }
+    GameConfig::fields().LuaEncodeEnabled = true;
+    manager->StartLua();
+    EXPECT_EQ(global<std::string>("from"), "Enciphered");
+
+    // A plain file among enciphered ones does not decipher: it is refused, never run.
+    engine.reset();
+    place(Source::Loose, {{"GameMain", "started = 1"}});
+    boot(Source::Loose, {{"crypto_password1", "fernScript#2026"}, {"crypto_iv", "MDEyMzQ1Njc4OWFiY2RlZg=="}});
+    GameConfig::fields().LuaEncodeEnabled = true;
+    EXPECT_THROW(manager->StartLua(), lua::LuaError);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot decipher"));
 }
 
 TEST_F(LuaManagerTest, StartingTwiceBuildsOneState) {
@@ -200,7 +222,6 @@ INSTANTIATE_TEST_SUITE_P(LuaManager, DemoMain,
 
 }  // namespace
 }  // namespace fern::host::test
-
 
 namespace fern::host::test {
 namespace {
