@@ -234,7 +234,7 @@ TEST_F(RoutineTest, ARoutineMayStopItselfOrDestroyItsOwner) {
 
 TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
     LogCapture log;
-    auto thrower = [this]() -> Routine {
+    auto thrower = []() -> Routine {
         co_await nextFrame();
         throw std::runtime_error("routine broke");
         co_return;

@@ -44,8 +44,8 @@ TEST_F(ValueTypeTest, ArithmeticAndMembersFromScripts) {
         "Vector3.Distance(Quaternion.Euler(0, 90, 0) * Vector3.forward, Vector3.right) < 1e-5",
         "Vector3.Distance(Quaternion.Euler(Vector3.new(90, 0, 0)) * Vector3.forward, Vector3.down) < 1e-5",
         "Quaternion.Angle(Quaternion.Euler(0, 30, 0), Quaternion.Euler(0, 90, 0)) > 59.9",
-        "Matrix4x4.TRS(Vector3.new(1, 2, 3), Quaternion.identity, Vector3.one):MultiplyPoint(Vector3.zero) =="
-        " Vector3.new(1, 2, 3)",
+        ("Matrix4x4.TRS(Vector3.new(1, 2, 3), Quaternion.identity, Vector3.one):MultiplyPoint(Vector3.zero) =="
+         " Vector3.new(1, 2, 3)"),
     };
     for (const char* code : cases)
         EXPECT_TRUE(eval<bool>(code)) << code;
