@@ -118,6 +118,10 @@ void ArabicText::OnTextChanged() {
     if (!txt || !sceneObject()->activeInHierarchy() || !Engine::current() || !arabic) return;
     if (RefrenceInput) Text = RefrenceInput->text();
     if (Text == OldText && txt->fontSize() == OldFontSize && txt->enabled() == OldEnabled) return;
+    // Only the size or the enabled state changed: the widget still shows our own output, which is shaped
+    // already and would come out reversed if shaped again. Fix the logical text it was made from.
+    if (Text == OldText) Text = source_;
+    source_ = Text;
     FixTextForUI();
     if (!txt) return;
     Text = txt->text();

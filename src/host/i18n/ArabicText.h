@@ -55,6 +55,8 @@ private:
     void unsubscribe();
 
     int subscription_ = 0;
+    // The logical text of the last fix.
+    std::string source_;
 };
 
 }  // namespace fern::host

@@ -17,7 +17,7 @@ size_t spaceAtFront(std::string_view s) {
     auto b = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
     if (s.empty()) return 0;
     if (b(0) < 0x80) return isSpaceCodePoint(b(0)) ? 1 : 0;
-    if (s.size() >= 2 && b(0) == 0xC2) return isSpaceCodePoint(b(1)) ? 2 : 0;
+    if (s.size() >= 2 && b(0) == 0xC2) return (b(1) & 0xC0) == 0x80 && isSpaceCodePoint(b(1)) ? 2 : 0;
     if (s.size() >= 3 && (b(0) == 0xE1 || b(0) == 0xE2 || b(0) == 0xE3)) {
         uint32_t c = ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
         return (b(1) & 0xC0) == 0x80 && (b(2) & 0xC0) == 0x80 && isSpaceCodePoint(c) ? 3 : 0;

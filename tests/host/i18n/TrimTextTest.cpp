@@ -18,6 +18,7 @@ TEST(TrimText, RemovesAsciiAndUnicodeSpaceAtBothEnds) {
         {"", ""},
         {"\xE4\xB8\x80", "\xE4\xB8\x80"},  // 一 ends in a byte that is not a space
         {"x\xC2", "x\xC2"},                // a cut sequence is text, not space
+        {"\xC2\x20x", "\xC2\x20x"},        // a lead byte before a plain space is not a two-byte space
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrimText(c.in), c.out) << c.in;
