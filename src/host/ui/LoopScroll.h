@@ -55,7 +55,9 @@ public:
     void update() override;
     void onDestroy() override;
 
-    // The drags the scroll view takes reach the list too; moving the content is the scroll view's business.
+    // Drag entries that reach the list do nothing: moving the content is the scroll view's business. The list
+    // does not claim drags (handlesDrag stays false), so the event system keeps handing them to the scroll
+    // view whatever the order of the two components.
     void onBeginDrag(PointerEventData& /*event*/) override {}
     void onDrag(PointerEventData& /*event*/) override {}
     void onEndDrag(PointerEventData& /*event*/) override {}

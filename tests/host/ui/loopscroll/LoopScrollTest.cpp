@@ -134,10 +134,52 @@ TEST_F(LoopScrollTest, HorizontalListsRunAlongXAndCountTheirRowsFromTheLeft) {
     EXPECT_EQ(before[1]->m_dataIndex, 6);
     EXPECT_EQ(before[0]->m_dataIndex, 7);
     EXPECT_EQ(copies(), 7);
-
-    list->SetScrollTo(5);
-    EXPECT_EQ(content->anchoredPosition(), Vector2(-500.0f, 0.0f));
 }
+
+struct SweepCase {
+    ListDirType dir;
+    float step;
+};
+
+class LoopScrollSweepTest : public LoopScrollTest, public ::testing::WithParamInterface<SweepCase> {};
+
+// Forward past the last entry and back past the first, a frame per step: every frame is checked against the
+// list's rules (each index filled once each time it gets an item, nothing while the first index stays).
+TEST_P(LoopScrollSweepTest, EveryFrameFillsExactlyTheIndexesThatCameIntoRange) {
+    const SweepCase& c = GetParam();
+    makeList(c.dir, 500, 100, 2);
+    list->InitList(50, recorder());
+    step();
+    ASSERT_EQ(shownIndexes(), range(0, 7));
+    // The content moves up in a vertical list and left in a horizontal one to bring later entries in.
+    const Vector2 along = list->isVertList() ? Vector2{0, 1} : Vector2{-1, 0};
+    std::vector<float> path;
+    for (float d = c.step; d < 5400; d += c.step)
+        path.push_back(d);
+    for (float d = 5400; d > -300; d -= c.step)
+        path.push_back(d);
+    int filled = 0;
+    for (float d : path) {
+        content->setAnchoredPosition(along * d);
+        stepAndCheck();
+        if (HasFatalFailure()) return;
+        filled += static_cast<int>(fills.size());
+    }
+    // Steps shorter than the range move it without gaps: each entry comes in once on the way there (the
+    // first seven were filled at the start) and once on the way back.
+    if (c.step < 900) {
+        EXPECT_EQ(filled, 43 + 50);
+    }
+    EXPECT_LE(copies(), list->itemShowNums() + 2 * 2 + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoopScrollSweepTest,
+    ::testing::Values(SweepCase{ListDirType::TopToBottom, 37}, SweepCase{ListDirType::TopToBottom, 100},
+                      SweepCase{ListDirType::TopToBottom, 1300}, SweepCase{ListDirType::BottomToTop, 64},
+                      SweepCase{ListDirType::LeftToRight, 37}, SweepCase{ListDirType::LeftToRight, 250},
+                      SweepCase{ListDirType::RightToLeft, 100}, SweepCase{ListDirType::RightToLeft, 1300}),
+    ByDirection());
 
 struct DirectionCase {
     ListDirType dir;
@@ -166,32 +208,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DirectionCase{ListDirType::TopToBottom, {0.5f, 1}, {0, 1}, {1, 1}, {0, -100}},
                       DirectionCase{ListDirType::BottomToTop, {0.5f, 0}, {0, 0}, {1, 0}, {0, -100}},
                       DirectionCase{ListDirType::LeftToRight, {0, 0.5f}, {0, 0}, {0, 1}, {100, 0}},
-                      DirectionCase{ListDirType::RightToLeft, {1, 0.5f}, {1, 0}, {1, 1}, {100, 0}}));
+                      DirectionCase{ListDirType::RightToLeft, {1, 0.5f}, {1, 0}, {1, 1}, {100, 0}}),
+    ByDirection());
 
 struct ScrollToCase {
+    ListDirType dir;
     int count;
     int index;
-    float y;
+    Vector2 to;
 };
 
 class LoopScrollScrollToTest : public LoopScrollTest, public ::testing::WithParamInterface<ScrollToCase> {};
 
-TEST_P(LoopScrollScrollToTest, JumpsPutTheClampedIndexAtTheTopAndTellTheScrollView) {
+TEST_P(LoopScrollScrollToTest, JumpsPutTheClampedIndexAtTheStartEdgeAndTellTheScrollView) {
     const ScrollToCase& c = GetParam();
-    standardList(c.count);
+    makeList(c.dir, 500, 100, 2);
+    list->InitList(c.count, recorder());
     step();
     int heard = 0;
     scroll->onValueChanged().addListener([&heard](Vector2) { ++heard; });
-    content->setAnchoredPosition({12, 0});
+    // Off the list's axis the content stays where it is.
+    const Vector2 start = list->isVertList() ? Vector2{12, 0} : Vector2{0, 12};
+    content->setAnchoredPosition(start);
     list->SetScrollTo(c.index);
-    EXPECT_EQ(content->anchoredPosition(), Vector2(12.0f, c.y));
-    EXPECT_EQ(heard, c.y == 0.0f ? 0 : 1);
+    EXPECT_EQ(content->anchoredPosition(), start + c.to);
+    EXPECT_EQ(heard, c.to == Vector2{} ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, LoopScrollScrollToTest,
-                         ::testing::Values(ScrollToCase{50, 7, 700}, ScrollToCase{50, 60, 4900},
-                                           ScrollToCase{50, -3, 0}, ScrollToCase{50, 49, 4900},
-                                           ScrollToCase{0, 3, -100}));
+                         ::testing::Values(ScrollToCase{ListDirType::TopToBottom, 50, 7, {0, 700}},
+                                           ScrollToCase{ListDirType::TopToBottom, 50, 60, {0, 4900}},
+                                           ScrollToCase{ListDirType::TopToBottom, 50, -3, {0, 0}},
+                                           ScrollToCase{ListDirType::BottomToTop, 50, 49, {0, 4900}},
+                                           ScrollToCase{ListDirType::TopToBottom, 0, 3, {0, -100}},
+                                           ScrollToCase{ListDirType::LeftToRight, 20, 5, {-500, 0}},
+                                           ScrollToCase{ListDirType::RightToLeft, 20, 25, {-1900, 0}},
+                                           ScrollToCase{ListDirType::LeftToRight, 20, -1, {0, 0}},
+                                           ScrollToCase{ListDirType::RightToLeft, 0, 0, {100, 0}}),
+                         ByDirection());
 
 TEST_F(LoopScrollTest, DelayedJumpsWaitForGameTime) {
     standardList(50);
@@ -228,25 +282,6 @@ TEST_F(LoopScrollTest, ItemsAppearOnceTheCountArrivesAfterTheFirstFrame) {
     EXPECT_EQ(filledIndexes(), range(0, 4));
     EXPECT_EQ(list->startI(), 0);
     EXPECT_EQ(list->endI(), 4);
-}
-
-TEST_F(LoopScrollTest, DraggingTheScrollViewMovesTheRange) {
-    standardList(50);
-    step();
-    fills.clear();
-    // The list is a root UI object at the origin: screen pixels are its local units.
-    PointerEventData drag;
-    drag.position = {0, 0};
-    scroll->onBeginDrag(drag);
-    list->onBeginDrag(drag);
-    drag.position = {0, 250};
-    scroll->onDrag(drag);
-    list->onDrag(drag);
-    scroll->onEndDrag(drag);
-    list->onEndDrag(drag);
-    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 250.0f) << "the list leaves the drag to the scroll view";
-    step();
-    EXPECT_EQ(filledIndexes(), (std::vector<int>{7, 8}));
 }
 
 }  // namespace

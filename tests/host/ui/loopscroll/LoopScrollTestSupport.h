@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,28 @@ namespace fern::host::test {
 using LoopScrollView::ListDirType;
 using LoopScrollView::LoopScroll;
 using LoopScrollView::LoopScrollItem;
+
+inline const char* dirName(ListDirType dir) {
+    switch (dir) {
+        case ListDirType::TopToBottom:
+            return "TopToBottom";
+        case ListDirType::BottomToTop:
+            return "BottomToTop";
+        case ListDirType::LeftToRight:
+            return "LeftToRight";
+        case ListDirType::RightToLeft:
+            return "RightToLeft";
+    }
+    return "Unknown";
+}
+
+// Names the cases of a parameterised test by their direction and their place in the table.
+struct ByDirection {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return std::string(dirName(info.param.dir)) + "_" + std::to_string(info.index);
+    }
+};
 
 // A real engine and a Lua state with the list's script API. The script function recordFill(index, rt) puts
 // every fill call into `fills`, which is what the tests read.
@@ -39,13 +62,14 @@ protected:
         lua_setglobal(L, "recordFill");
     }
 
-    // A list `length` long across its axis and 300 wide, over a viewport of its own size; the content hangs
-    // from the viewport's top (vertical) or left edge (horizontal). The template is centred on the list's
-    // axis and stretched across it, so the copies show which of its values the list changed.
+    // A list `length` long across its axis and 300 wide (under listParent, a root without one), over a
+    // viewport of its own size; the content hangs from the viewport's top (vertical) or left edge
+    // (horizontal). The template is centred on the list's axis and stretched across it, so the copies show
+    // which of its values the list changed.
     LoopScroll* makeList(ListDirType dir, float length, float itemSize, int buffNum,
                          bool itemComponent = true) {
         const bool vertical = LoopScrollView::isVertical(dir);
-        root = ui("List", nullptr, vertical ? Vector2{300, length} : Vector2{length, 300});
+        root = ui("List", listParent, vertical ? Vector2{300, length} : Vector2{length, 300});
         root->setActive(false);
         scroll = root->addComponent<ScrollRect>();
         SceneObject* viewportObject = ui("Viewport", root, {0, 0});
@@ -123,7 +147,58 @@ protected:
         return out;
     }
 
+    // Steps one frame and checks what the list did against its rules, worked out here from the content's
+    // position after the frame: the first visible index, the range around it, the items kept, a fill for
+    // each index that got an item (in ascending order) and none at all while the first index stays.
+    // Copies are only made when the pool runs dry, so there are always as many as were ever in use at once.
+    void stepAndCheck(double dt = 0.1) {
+        const std::vector<int> before = shownIndexes();
+        const int previous = list->curI();
+        mostInUse = std::max(mostInUse, before.size());
+        fills.clear();
+        step(dt);
+        SCOPED_TRACE(testing::Message() << "content at " << content->anchoredPosition().x << ", "
+                                        << content->anchoredPosition().y);
+        const Vector2 p = content->anchoredPosition();
+        const float size = list->itemSize();
+        const int cur = list->isVertList() ? static_cast<int>(std::floor(p.y / size))
+                                           : -static_cast<int>(std::floor(p.x / size));
+        ASSERT_EQ(list->curI(), cur);
+        if (cur == previous) {
+            EXPECT_TRUE(fills.empty());
+            EXPECT_EQ(shownIndexes(), before);
+            return;
+        }
+        const int buff = list->m_itemBuffNum;
+        const int count = list->itemTotalDataNum();
+        const int start = std::max(cur - buff, 0);
+        const int end = std::min(cur + list->itemShowNums() + buff, count);
+        std::vector<int> expectedFills;
+        std::vector<int> expectedShown;
+        for (int i = start; i < end; ++i) {
+            expectedShown.push_back(i);
+            if (!std::binary_search(before.begin(), before.end(), i)) expectedFills.push_back(i);
+        }
+        if (end <= count - 1 && std::binary_search(before.begin(), before.end(), end))
+            expectedShown.push_back(end);
+        EXPECT_EQ(filledIndexes(), expectedFills);
+        EXPECT_EQ(shownIndexes(), expectedShown);
+        EXPECT_LE(list->itemList().size(), static_cast<size_t>(list->itemShowNums() + 2 * buff + 1));
+        mostInUse = std::max(mostInUse, list->itemList().size());
+        EXPECT_EQ(static_cast<size_t>(copies()), mostInUse)
+            << "pooled items are reused before new ones are made";
+        for (const Fill& f : fills) {
+            const float offset = size * static_cast<float>(f.index);
+            EXPECT_EQ(f.rt->anchoredPosition(),
+                      list->isVertList() ? Vector2(0, -offset) : Vector2(offset, 0));
+            EXPECT_EQ(f.rt->sceneObject()->name(), std::to_string(f.index));
+        }
+    }
+
     std::vector<Fill> fills;
+    // The most items in use at once that stepAndCheck has seen.
+    size_t mostInUse = 0;
+    SceneObject* listParent = nullptr;
     SceneObject* root = nullptr;
     SceneObject* templ = nullptr;
     ScrollRect* scroll = nullptr;
