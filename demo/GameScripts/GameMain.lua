@@ -47,6 +47,15 @@ local function start()
     end)
     LuaHandleHost.Instance:Invoke("GameMain.Greet", "commander")
 
+    -- The demo's panel ships with the demo's scripts and resources; a build that leaves it out still runs.
+    local found, DemoPanel = pcall(require, "Demo.DemoPanel")
+    if found then
+        GameMain.DemoPanel = DemoPanel
+        DemoPanel.Show()
+    else
+        LogUitl.LogWarning("GameMain: no demo panel: " .. tostring(DemoPanel))
+    end
+
     StartCoroutine(function()
         WaitForFrames(2)
         GameMain.ticked = true

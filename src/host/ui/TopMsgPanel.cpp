@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "host/bridge/CatchException.h"
 #include "host/ui/SystemClipboard.h"
 
 namespace fern::host {
@@ -14,6 +15,8 @@ void TopMsgPanel::ShowMessage(std::string_view msg) {
 
 void TopMsgPanel::awake() {
     _instance = this;
+    // From now on the error reporter can show exceptions here when a script asks it to (SetShowMsg).
+    CatchException::setMessageShower(&TopMsgPanel::ShowMessage);
     if (m_panel) m_panel->setActive(false);
 }
 

@@ -62,13 +62,21 @@ TEST_F(PanelTest, ASecondCopyDestroysItselfAndUnInstanceEndsTheFirst) {
     EXPECT_TRUE(copy->isDestroyed());
     EXPECT_EQ(PanelManager::Instance(), m);
 
+    // The allocator may hand the next manager the first one's address, so identity is checked through a weak
+    // reference and the instance id.
+    Ref<PanelManager> first = m;
+    const int firstId = m->instanceId();
     PanelManager::UnInstance();
     EXPECT_FALSE(PanelManager::IsValied());
+    EXPECT_EQ(PanelManager::UICamera(), nullptr);
     step();
+    EXPECT_FALSE(first) << "UnInstance destroys the manager's scene object";
     EXPECT_EQ(SceneObject::find("PanelManager"), nullptr);
     PanelManager* again = PanelManager::Instance();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, m);
+    EXPECT_NE(again->instanceId(), firstId);
+    EXPECT_EQ(again->layer(PanelConfig::layer_topmsg)->m_sortOrder, 8000)
+        << "the new manager has its own layers";
 }
 
 TEST_F(PanelTest, WithoutTheTemplateThereIsNoInstance) {

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/lua/LuaLooper.h"
+#include "engine/ui/InputField.h"
+#include "host/HostBindings.h"
+#include "host/core/LuaManager.h"
+#include "host/ui/LoopScroll.h"
+#include "host/ui/PanelManager.h"
+#include "support/RenderedLua.h"
+
+namespace fern::host::test {
+namespace {
+
+std::string demoFile(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(FERN_SOURCE_DIR) / "demo" / relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The demo's panel script in a real state, loaded from the demo's script folder next to the runtime's
+// start-up files, against the demo's templates on a 1080 x 1920 screen (the canvases' design size, so a
+// panel's layout units are screen pixels, centred at (540, 960)). Input goes in as pointer events and is
+// delivered by the next frame.
+class DemoPanelTest : public lua::test::RenderedLuaTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"PanelManager", "DemoPanel"})
+            dir.write(std::string("Data/Resources/") + name + ".template.json",
+                      demoFile(std::string("Data/Resources/") + name + ".template.json"));
+        RenderedLuaTest::SetUp();
+        engine->screen().setResolution(1080, 1920);
+        events = std::make_unique<EventSystem>(*engine);
+        lua.loader().addSearchFolder(std::filesystem::path(FERN_SOURCE_DIR) / "demo/GameScripts");
+        LuaManager::OpenNativeModules(L);
+        lua_settop(L, 0);
+        registerHostBindings(L);
+        lua.start();
+        SceneObject::create("LuaLooper")->addComponent<lua::LuaLooper>()->setState(lua);
+        run(R"(
+            DemoPanel = require("Demo.DemoPanel")
+            function heard() return table.concat(DemoPanel.received, "|") end
+            function take() local h = heard() DemoPanel.received = {} return h end
+        )");
+    }
+    void TearDown() override {
+        Game::PanelManager::UnInstance();
+        events.reset();
+        RenderedLuaTest::TearDown();
+    }
+
+    void frame(double dt = 0.1) { engine->step(dt); }
+    // Frames for `seconds` of game time (a single long frame would be capped).
+    void wait(double seconds) {
+        for (double t = 0; t < seconds; t += 0.1)
+            frame(0.1);
+    }
+    // A press and a release at a point given in panel units from the screen's centre.
+    void tap(float x, float y) {
+        Vector2 at{540 + x, 960 + y};
+        events->pointerDown(0, at);
+        events->pointerUp(0, at);
+        frame();
+    }
+    void show() {
+        run("shown = DemoPanel.Show() ~= nil");
+        ASSERT_TRUE(eval<bool>("shown"));
+        frame();
+        EXPECT_EQ(take(), "shown DemoPanel");
+    }
+    std::string take() { return eval<std::string>("take()"); }
+    SceneObject* panel() { return SceneObject::find("DemoPanel"); }
+    LoopScrollView::LoopScroll* list() {
+        return panel()
+            ->transform()
+            ->find("Troops")
+            ->sceneObject()
+            ->getComponent<LoopScrollView::LoopScroll>();
+    }
+
+    std::unique_ptr<EventSystem> events;
+};
+
+TEST_F(DemoPanelTest, ShowsOnItsLayerThroughThePanelManager) {
+    show();
+    Game::PanelManager* m = Game::PanelManager::live();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->IsPanelShow("DemoPanel"));
+    Transform* root = m->GetPanel("DemoPanel");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->sceneObject()->name(), "DemoPanel_RT") << "the template has no canvas of its own";
+    EXPECT_EQ(root->parent(), m->layer(PanelConfig::layer_Panel1)->transform());
+    EXPECT_EQ(eval<std::string>(
+                  "Game.PanelManager.Instance:GetPanel('DemoPanel').sceneObject:GetComponent('Canvas')"
+                  ".sortingOrder .. ''"),
+              "2000");
+
+    // The list filled the rows that fit its 600-unit view, plus its spare row.
+    EXPECT_EQ(eval<std::string>("table.concat(DemoPanel.filled, ',')"), "0,1,2,3,4,5,6");
+    EXPECT_EQ(eval<int>("DemoPanel.list.RT.sceneObject.transform:Find('Viewport/Content').childCount"), 8);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
+}
+
+TEST_F(DemoPanelTest, ButtonsReachTheScriptWithTheirBindingRules) {
+    show();
+    tap(-250, 600);  // Attack: a slow handle
+    tap(-250, 600);  // within a second of the first: dropped
+    EXPECT_EQ(take(), "attack DemoPanel");
+    wait(1.0);
+    tap(-250, 600);
+    EXPECT_EQ(take(), "attack DemoPanel");
+
+    tap(250, 600);  // Retreat answers once
+    tap(250, 600);
+    wait(1.0);
+    tap(250, 600);
+    EXPECT_EQ(take(), "retreat");
+
+    tap(0, 0);  // the panel's background: no widget there
+    EXPECT_EQ(take(), "");
+}
+
+TEST_F(DemoPanelTest, TheToggleTheDropDownAndTheNameFieldReport) {
+    show();
+    tap(-250, 400);  // Sound on, then off
+    tap(-250, 400);
+    EXPECT_EQ(take(), "sound true|sound false");
+
+    tap(250, 400);  // opens the drop-down (its wrapper hears the press)
+    EXPECT_EQ(take(), "speed pressed");
+    ASSERT_NE(panel()->transform()->find("Speed/Dropdown List"), nullptr);
+    // The list's items lie on top of each other 150 units below; the front-most is the last option.
+    tap(250, 250);
+    EXPECT_EQ(take(), "speed 2 Fast");
+    frame();
+    EXPECT_EQ(panel()->transform()->find("Speed/Dropdown List"), nullptr) << "choosing closes the list";
+    EXPECT_EQ(eval<int>("DemoPanel.panel.transform:Find('Speed').sceneObject:GetComponent("
+                        "'Game.UIDropDownBehaviour'):GetIndex()"),
+              2);
+
+    tap(300, 150);  // OK with no name being typed
+    EXPECT_EQ(take(), "submit without a name");
+    tap(-150, 150);  // focuses the name field; then the keyboard types
+    auto* field = panel()->transform()->find("Name")->sceneObject()->getComponent<InputField>();
+    ASSERT_TRUE(field->isFocused());
+    field->insertText("Ava");
+    tap(300, 150);  // OK ends the edit
+    EXPECT_EQ(take(), "name Ava");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
+}
+
+TEST_F(DemoPanelTest, TheTroopListScrollsByDragAndItsRowsClickAsTheirTroop) {
+    show();
+    // The list's view spans y -700 .. -100; rows are 100 high from its top.
+    tap(0, -150);
+    EXPECT_EQ(take(), "troop 0 DemoPanel");
+    tap(0, -450);
+    EXPECT_EQ(take(), "troop 3 DemoPanel");
+
+    // Drag the content up: the press moves 360 units, the first 45 of them before the drag begins, so the
+    // content moves 315 and the first visible troop is 3. Troops 0 and 1 fall out of range (one spare row
+    // above), 7 to 9 come in, each filled once: two rows from the pool and one new.
+    run("DemoPanel.filled = {}");
+    events->pointerDown(0, {540, 960 - 600});
+    frame();
+    for (int step = 1; step <= 8; ++step) {
+        events->pointerMove(0, {540, 960 - 600 + 45.0f * step});
+        frame();
+    }
+    events->pointerUp(0, {540, 960 - 240});
+    frame();
+    EXPECT_EQ(take(), "") << "a drag is no click";
+    EXPECT_EQ(list()->curI(), 3);
+    EXPECT_EQ(eval<std::string>("table.concat(DemoPanel.filled, ',')"), "7,8,9");
+    EXPECT_EQ(eval<int>("DemoPanel.list.RT.sceneObject.transform:Find('Viewport/Content').childCount"), 9);
+    frame();
+    EXPECT_EQ(eval<std::string>("table.concat(DemoPanel.filled, ',')"), "7,8,9") << "no fills while it rests";
+
+    tap(0, -150);  // the top row now shows troop 3
+    EXPECT_EQ(take(), "troop 3 DemoPanel");
+
+    run("DemoPanel.list:SetScrollTo(100)");  // clamped to the last troop
+    frame();
+    tap(0, -150);
+    EXPECT_EQ(take(), "troop 49 DemoPanel");
+    EXPECT_EQ(eval<int>("DemoPanel.list.RT.sceneObject.transform:Find('Viewport/Content').childCount"), 9)
+        << "no new rows: the pool serves";
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
+}
+
+TEST_F(DemoPanelTest, CloseRemovesThePanelAndShowingAgainReplacesIt) {
+    show();
+    Ref<SceneObject> first = panel();
+    run("DemoPanel.Show()");
+    EXPECT_TRUE(first.alive()) << "replaced, still there until the frame ends";
+    frame();
+    EXPECT_FALSE(first);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(Game::PanelManager::live()->layer(PanelConfig::layer_Panel1)->panels().size(), 1u);
+    take();
+
+    tap(-250, 600);
+    EXPECT_EQ(take(), "attack DemoPanel") << "the new copy is bound";
+    Ref<SceneObject> second = panel();
+    tap(0, -800);  // Close
+    EXPECT_EQ(take(), "closed");
+    EXPECT_FALSE(second) << "gone at the end of the frame it was closed in";
+    EXPECT_FALSE(eval<bool>("DemoPanel.IsShown()"));
+    wait(1.0);
+    tap(-250, 600);
+    EXPECT_EQ(take(), "");
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
+}
+
+TEST_F(DemoPanelTest, WithoutTheTemplateNothingIsShown) {
+    std::filesystem::remove(dir / "Data/Resources/DemoPanel.template.json");
+    EXPECT_FALSE(eval<bool>("DemoPanel.Show() ~= nil"));
+    EXPECT_FALSE(Game::PanelManager::IsValied()) << "nothing asked for the manager";
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "DemoPanel: no template"));
+}
+
+}  // namespace
+}  // namespace fern::host::test
