@@ -1,5 +1,6 @@
 #include "host/ui/UIBaseItem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,17 @@ namespace fern::host::Game {
 bool UIBaseItem::m_pause = false;
 
 namespace {
+
+bool holds(const std::vector<std::shared_ptr<AcAction>>& list, const AcAction* action) {
+    for (const auto& a : list)
+        if (a.get() == action) return true;
+    return false;
+}
+
+void removeFirst(std::vector<std::shared_ptr<AcAction>>& list, const AcAction* action) {
+    auto it = std::find_if(list.begin(), list.end(), [action](const auto& a) { return a.get() == action; });
+    if (it != list.end()) list.erase(it);
+}
 
 std::vector<Graphic*> graphicsUnder(const SceneObject* object) {
     std::vector<Graphic*> out;
@@ -45,13 +57,76 @@ void UIBaseItem::start() {
 
 void UIBaseItem::update() {
     if (m_pause) return;
-    struct Ticking {
-        bool& flag;
-        explicit Ticking(bool& f) : flag(f) { flag = true; }
-        ~Ticking() { flag = false; }
-    } ticking{m_update};
+    // The element's own work and its actions may destroy it at once (a script's DestroyImmediate): from then
+    // on nothing of it may be touched.
+    Ref<UIBaseItem> self(this);
+    m_update = true;
     updateItem();
-    // The running actions advance here, inside the tick, once the action system is in.
+    if (!self || !tickActions()) return;
+    m_update = false;
+}
+
+void UIBaseItem::onDestroy() {
+    removeAllAction();
+}
+
+void UIBaseItem::runAction(std::shared_ptr<AcAction> action) {
+    if (!action) return;
+    action->runWidthTarget(sceneObject());
+    (m_update ? m_actionsAdd : m_actions).push_back(std::move(action));
+}
+
+void UIBaseItem::stopAction(const std::shared_ptr<AcAction>& action) {
+    if (!action) return;
+    if (m_update) {
+        m_actionsDel.push_back(action);
+        return;
+    }
+    removeFirst(m_actions, action.get());
+    action->OnExit();
+}
+
+void UIBaseItem::removeAllAction() {
+    if (m_update) {
+        for (size_t i = 0; i < m_actions.size(); ++i) stopAction(std::shared_ptr<AcAction>(m_actions[i]));
+        return;
+    }
+    // Taken out of the lists first: nothing an exit does can reach lists that are being emptied.
+    std::vector<std::shared_ptr<AcAction>> running = std::move(m_actions), dropped = std::move(m_actionsDel),
+                                           added = std::move(m_actionsAdd);
+    m_actions.clear();
+    m_actionsDel.clear();
+    m_actionsAdd.clear();
+    for (const auto& a : running) a->OnExit();
+    for (const auto& a : dropped) a->OnExit();
+    for (const auto& a : added) a->OnExit();
+}
+
+bool UIBaseItem::runningAction(const AcAction* action) const {
+    if (!action) return !m_actions.empty();
+    return std::any_of(m_actions.begin(), m_actions.end(), [action](const auto& a) { return a.get() == action; });
+}
+
+void UIBaseItem::setAllActionActivity(bool b) {
+    for (const auto& a : m_actions) a->setActive(b);
+}
+
+bool UIBaseItem::tickActions() {
+    Ref<UIBaseItem> self(this);
+    m_actionsDel.clear();
+    m_actionsAdd.clear();
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        AcAction* raw = m_actions[i].get();
+        if (holds(m_actionsDel, raw)) continue;
+        // Held for the step: what it calls may stop it, clear the lists or destroy this element.
+        std::shared_ptr<AcAction> action = m_actions[i];
+        action->update();
+        if (!self) return false;
+        if (action->finish()) m_actionsDel.push_back(std::move(action));
+    }
+    for (const auto& gone : m_actionsDel) removeFirst(m_actions, gone.get());
+    m_actions.insert(m_actions.end(), m_actionsAdd.begin(), m_actionsAdd.end());
+    return true;
 }
 
 void UIBaseItem::InitGraphic(bool reset) {
@@ -72,7 +147,7 @@ bool UIBaseItem::isVisible() const {
 float UIBaseItem::getAlpha() const {
     std::vector<Graphic*> graphics = graphicsUnder(sceneObject());
     if (graphics.empty()) return 1.0f;
-    return graphics.front()->displayedColor().a;
+    return graphics.front()->color().a;
 }
 
 void UIBaseItem::setAlpha(float a) {

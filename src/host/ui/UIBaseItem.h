@@ -47,13 +47,29 @@ public:
     virtual bool isVisible() const;
     void update() override;
     virtual void updateItem() {}
-    // The alpha the first graphic under the element shows (its colour's alpha times its renderer tint's, so
-    // a setAlpha reads back); 1 without graphics.
+    // The colour alpha of the first graphic under the element (its own first); 1 without graphics. The fades
+    // of setAlpha and setColor work on the renderer tint, so they do not show here: scripts read the alpha
+    // the element was designed or coloured with.
     virtual float getAlpha() const;
     // Fades every graphic under the element (looked up anew) to `a` at once, ignoring the time scale.
     virtual void setAlpha(float a);
     // Fades every cached graphic to `c`, alpha included, at once, ignoring the time scale.
     virtual void setColor(Color c);
+
+    // The action host. runAction starts the action on this element's object at once; it takes its first
+    // time step in the next tick. Inside a tick, started actions join the running list at the end of the tick
+    // and stopped ones leave it then, without OnExit; outside a tick a stop removes the action and calls its
+    // OnExit. removeAllAction inside a tick stops the running actions (not those started in the same tick).
+    // Null actions are ignored.
+    void runAction(std::shared_ptr<AcAction> action);
+    void stopAction(const std::shared_ptr<AcAction>& action);
+    void removeAllAction();
+    // Without an action: whether any action is running; else whether this one is.
+    bool runningAction(const AcAction* action = nullptr) const;
+    // Freezes (false) or thaws every running action.
+    void setAllActionActivity(bool b);
+    // Exits every action.
+    void onDestroy() override;
 
     // The element's rectangle transform (null unless a UI object) and transform, looked up once.
     RectTransform* RT();
@@ -77,6 +93,8 @@ public:
     bool m_started = false;
 
 private:
+    // One time step of every running action; false when a step destroyed this element.
+    bool tickActions();
     // Logs why a size or position call has nothing to act on; null when the element is not a UI object.
     RectTransform* rectFor(const char* operation);
 

@@ -2,6 +2,7 @@
 
 #include "WrapperTestSupport.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Toggle.h"
 #include "host/ui/UIDropDownBehaviour.h"
@@ -16,9 +17,11 @@ using Game::UIToggleBehaviour;
 using ChoiceWrappersTest = WrapperTest;
 
 TEST_F(ChoiceWrappersTest, DropDownPassesTheChosenIndexAndThePressEvent) {
-    SceneObject* object = uiObject("Difficulty");
-    auto* dropdown = object->addComponent<Dropdown>();
+    // The wrapper comes before the drop-down: the engine hands a press to the first component that takes it.
+    SceneObject* object = uiObject("Difficulty", canvasObject());
+    object->addComponent<Image>();
     auto* wrapper = object->addComponent<UIDropDownBehaviour>();
+    auto* dropdown = object->addComponent<Dropdown>();
     wrapper->AddOptionStart();
     wrapper->AddOption("easy");
     wrapper->AddOption("normal");
@@ -39,12 +42,12 @@ TEST_F(ChoiceWrappersTest, DropDownPassesTheChosenIndexAndThePressEvent) {
     EXPECT_FALSE(first.isAlive());
     EXPECT_EQ(engineChanges, 0);
 
-    wrapper->SetPointerDown(function("function(e) record('down', e.position.x, e.position.y, e.pointerId) end"));
-    PointerEventData press;
-    press.pointerId = 7;
-    press.position = {30, 40};
-    wrapper->onPointerDown(press);
-    EXPECT_EQ(calls(), "value,2|down,30,40,7");
+    wrapper->SetPointerDown(
+        function("function(e) record('down', e.position.x, e.position.y, e.pointerId) end"));
+    events->pointerDown(7, {530, 240});
+    events->pointerUp(7, {530, 240});
+    events->process();
+    EXPECT_EQ(calls(), "value,2|down,530,240,7");
     EXPECT_TRUE(log.contains(LogLevel::Info, "Difficulty Was Clicked."));
 
     wrapper->CleanOptions();
@@ -84,12 +87,13 @@ TEST_F(ChoiceWrappersTest, DropDownUnbindsBothFunctionsBeforeItsOnDestroyMessage
     lua_setglobal(L, "choice");
     wrapper->RegistHandle(function(R"(function(msg)
         record(msg)
-        if msg == "OnDestroy" then choice:SetIndex(1) end
+        choice:SetIndex(msg == "OnDisable" and 1 or 0)
     end)"));
 
+    // The engine disables a component it destroys: the binding still works then, and is gone by the end.
     engine->world().destroy(wrapper);
     step();
-    EXPECT_EQ(calls(), "OnDestroy");
+    EXPECT_EQ(calls(), "OnDisable|value,1|OnDestroy");
     EXPECT_FALSE(changed.isAlive());
     EXPECT_FALSE(down.isAlive());
 }
@@ -132,13 +136,13 @@ TEST_F(ChoiceWrappersTest, ToggleUnbindsBeforeItsOnDestroyMessageAndItsListenerO
     lua_setglobal(L, "music");
     wrapper->RegistHandle(function(R"(function(msg)
         record(msg)
-        if msg == "OnDestroy" then music.isOn = true end
+        music.isOn = msg == "OnDisable"
     end)"));
 
     engine->world().destroy(wrapper);
     step();
-    toggle->setIsOn(false);
-    EXPECT_EQ(calls(), "OnDestroy");
+    toggle->setIsOn(true);
+    EXPECT_EQ(calls(), "OnDisable|on,true|OnDestroy");
     EXPECT_FALSE(changed.isAlive());
 }
 

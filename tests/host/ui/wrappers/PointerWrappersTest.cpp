@@ -5,6 +5,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Template.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/PointerEventData.h"
@@ -39,7 +40,7 @@ TEST_F(PointerWrappersTest, PressEffectGreysOnPressAndRestoresOnRelease) {
                       {"name": "Price", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})",
                                 "buy", "buy.template.json", error);
     ASSERT_TRUE(tmpl) << error;
-    SceneObject* buy = instantiate(*tmpl, nullptr, &error);
+    SceneObject* buy = instantiate(*tmpl, canvasObject()->transform(), &error);
     ASSERT_NE(buy, nullptr) << error;
     auto* effect = buy->getComponent<ButtonEffectFunction>();
     ASSERT_NE(effect, nullptr);
@@ -51,20 +52,20 @@ TEST_F(PointerWrappersTest, PressEffectGreysOnPressAndRestoresOnRelease) {
     Graphic* own = buy->getComponent<Graphic>();
     Graphic* label = buy->transform()->find("Label")->sceneObject()->getComponent<Graphic>();
     Graphic* price = buy->transform()->find("Price")->sceneObject()->getComponent<Graphic>();
-    PointerEventData press = at(1, 1);
-    effect->onPointerDown(press);
+    // A press on the label reaches the effect on its parent.
+    press({530, 260});
     Color grey{0.5f, 0.5f, 0.5f, 1};
     EXPECT_EQ(own->color(), grey);
     EXPECT_EQ(label->color(), grey);
     EXPECT_EQ(price->color(), Color::white()) << "only the listed graphics";
 
-    effect->onPointerUp(press);
+    release({530, 260});
     EXPECT_EQ(own->color(), Color::white());
     EXPECT_EQ(label->color(), Color::white());
 }
 
 TEST_F(PointerWrappersTest, PressEffectDefaultsToTheDesignersGreyAndToleratesALostGraphic) {
-    SceneObject* button = uiObject("Button");
+    SceneObject* button = uiObject("Button", canvasObject());
     auto* image = button->addComponent<Image>();
     auto* extra = uiObject("Extra")->addComponent<Image>();
     auto* effect = button->addComponent<ButtonEffectFunction>();
@@ -73,11 +74,29 @@ TEST_F(PointerWrappersTest, PressEffectDefaultsToTheDesignersGreyAndToleratesALo
     EXPECT_EQ(effect->normalColor, Color::white());
 
     engine->world().destroyImmediate(extra->sceneObject());
-    PointerEventData press = at(0, 0);
-    effect->onPointerDown(press);
+    press(kScreenCentre);
     EXPECT_EQ(image->color(), effect->greyColor);
-    effect->onPointerUp(press);
+    release(kScreenCentre);
     EXPECT_EQ(image->color(), Color::white());
+}
+
+TEST_F(PointerWrappersTest, PressEffectOnAButtonLeavesTheClickToTheButton) {
+    // The effect sits before the button: the engine hands press and release to the first component that
+    // takes them, and the click to the one that takes clicks.
+    SceneObject* object = uiObject("Ok", canvasObject());
+    auto* image = object->addComponent<Image>();
+    object->addComponent<Game::UIBaseItem>();
+    auto* effect = object->addComponent<ButtonEffectFunction>();
+    auto* button = object->addComponent<Button>();
+    int clicks = 0;
+    button->onClick().addListener([&] { ++clicks; });
+
+    press(kScreenCentre);
+    EXPECT_EQ(image->color(), effect->greyColor);
+    EXPECT_EQ(clicks, 0);
+    release(kScreenCentre);
+    EXPECT_EQ(image->color(), Color::white());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerWrappersTest, DragListenerForwardsEveryEventWithThePointerPosition) {

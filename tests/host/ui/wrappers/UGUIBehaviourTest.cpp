@@ -2,6 +2,7 @@
 
 #include "WrapperTestSupport.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "host/ui/UGUIBehaviour.h"
@@ -11,16 +12,24 @@ namespace {
 
 using Game::UGUIBehaviour;
 
-// A panel with a button at "Buttons/Ok" that already has one engine listener (counted in engineClicks).
+// A panel on the canvas with a button at "Buttons/Ok" in the middle of the screen that already has one engine
+// listener (counted in engineClicks). Clicks on it are taps through the event system.
 class UGUIBehaviourTest : public WrapperTest {
 protected:
     void SetUp() override {
         WrapperTest::SetUp();
-        panel = uiObject("Panel");
-        button = uiObject("Ok", uiObject("Buttons", panel))->addComponent<Button>();
+        panel = uiObject("Panel", canvasObject(), {1000, 500});
+        button = addButton("Ok", uiObject("Buttons", panel));
         button->onClick().addListener([this] { ++engineClicks; });
         gui = panel->addComponent<UGUIBehaviour>();
     }
+
+    Button* addButton(const char* name, SceneObject* parent, Vector2 position = {}) {
+        SceneObject* object = uiObject(name, parent, {100, 100}, position);
+        object->addComponent<Image>();
+        return object->addComponent<Button>();
+    }
+    void clickOk() { tap(kScreenCentre); }
 
     SceneObject* panel = nullptr;
     Button* button = nullptr;
@@ -32,8 +41,8 @@ TEST_F(UGUIBehaviourTest, ButtonSetClickReplacesTheListenersAndPassesThePanelNot
     lua::LuaFunctionRef first = function("function(o) record('first', o.name) end");
     gui->ButtonSetClick("Buttons/Ok", first);
     gui->ButtonSetClick("Buttons/Ok", function("function(o) record('second', o.name) end"));
-    button->press();
-    button->press();
+    clickOk();
+    clickOk();
 
     EXPECT_EQ(calls(), "second,Panel|second,Panel");
     EXPECT_EQ(engineClicks, 0);
@@ -49,13 +58,15 @@ TEST_F(UGUIBehaviourTest, ABindingThatFailsLeavesThePathUnboundAndTheOldListener
         const char* path;
         bool nilFunction;
     };
-    for (const Case& c : {Case{"null function", "Buttons/Ok", true}, Case{"missing path", "Buttons/No", false},
-                          Case{"no button there", "Buttons", false}}) {
+    for (const Case& c :
+         {Case{"null function", "Buttons/Ok", true}, Case{"missing path", "Buttons/No", false},
+          Case{"no button there", "Buttons", false}}) {
         lua::LuaFunctionRef old = function("function() record('old') end");
         gui->ButtonSetClick("Buttons/Ok", old);
-        gui->ButtonSetClick(c.path, c.nilFunction ? lua::LuaFunctionRef() : function("function() record('new') end"));
+        gui->ButtonSetClick(c.path,
+                            c.nilFunction ? lua::LuaFunctionRef() : function("function() record('new') end"));
         if (std::string(c.path) != "Buttons/Ok") gui->ButtonSetClick("Buttons/Ok", {});
-        button->press();
+        clickOk();
         EXPECT_EQ(calls(), "") << c.what;
         EXPECT_FALSE(old.isAlive()) << c.what;
         EXPECT_EQ(gui->m_luaHandles.count("Buttons/Ok"), 0u) << c.what;
@@ -67,27 +78,27 @@ TEST_F(UGUIBehaviourTest, ABindingThatFailsLeavesThePathUnboundAndTheOldListener
 TEST_F(UGUIBehaviourTest, OneClickButtonsCallOnceAndReleaseTheFunction) {
     lua::LuaFunctionRef once = function("function(o) record('once', o.name) end");
     gui->ButtonSetOneClick("Buttons/Ok", once);
-    button->press();
+    clickOk();
     EXPECT_FALSE(once.isAlive());
-    button->press();
+    clickOk();
     EXPECT_EQ(calls(), "once,Panel");
 
     // A plain binding after a one-click one gets a node of its own: it keeps calling.
     gui->ButtonSetClick("Buttons/Ok", function("function() record('plain') end"));
-    button->press();
-    button->press();
+    clickOk();
+    clickOk();
     EXPECT_EQ(calls(), "once,Panel|plain|plain");
 }
 
 TEST_F(UGUIBehaviourTest, SlowButtonsDropClicksWithinASecondOfGameTime) {
     gui->ButtonSetClick("Buttons/Ok", function("function() record(Time.time) end"), false);
-    button->press();
+    clickOk();
     step(0.25);
     step(0.25);
-    button->press();
+    clickOk();
     step(0.25);
     step(0.25);
-    button->press();
+    clickOk();
     EXPECT_EQ(calls(), "0|1");
 }
 
@@ -95,35 +106,37 @@ TEST_F(UGUIBehaviourTest, ButtonRemoveClickKeepsTheEntryAndStripsListenersEvenWh
     lua::LuaFunctionRef f = function("function() record('click') end");
     gui->ButtonSetClick("Buttons/Ok", f);
     gui->ButtonRemoveClick("Buttons/Ok");
-    button->press();
+    clickOk();
     EXPECT_EQ(calls(), "");
     EXPECT_FALSE(f.isAlive());
     ASSERT_EQ(gui->m_luaHandles.count("Buttons/Ok"), 1u) << "the entry stays";
     EXPECT_FALSE(gui->m_luaHandles.at("Buttons/Ok")->hasHandle());
     EXPECT_EQ(button->onClick().listenerCount(), 0);
 
-    Button* other = uiObject("Other", panel)->addComponent<Button>();
+    Button* other = addButton("Other", panel, {-300, 0});
     other->onClick().addListener([this] { ++engineClicks; });
+    tap({200, 250});
+    ASSERT_EQ(engineClicks, 1);
     gui->ButtonRemoveClick("Other");
-    other->press();
-    EXPECT_EQ(engineClicks, 0);
+    tap({200, 250});
+    EXPECT_EQ(engineClicks, 1);
     EXPECT_EQ(gui->m_luaHandles.count("Other"), 0u);
 }
 
 TEST_F(UGUIBehaviourTest, ButtonSetClickByObjIsNotReachedByClearAllHandles) {
-    SceneObject* elsewhere = uiObject("Elsewhere");
-    Button* far = elsewhere->addComponent<Button>();
+    Button* far = addButton("Elsewhere", canvasObject(), {300, 0});
+    SceneObject* elsewhere = far->sceneObject();
     gui->ButtonSetClickByObj(elsewhere, function("function(o) record('byObj', o.name) end"));
     gui->ButtonSetClick("Buttons/Ok", function("function() record('byName') end"));
     gui->ClearAllHandles();
-    far->press();
-    button->press();
+    tap({800, 250});
+    clickOk();
     EXPECT_EQ(calls(), "byObj,Panel");
     EXPECT_TRUE(gui->m_luaHandles.empty());
 
     gui->ButtonSetClickByObj(nullptr, function("function() end"));
     gui->ButtonSetClickByObj(panel, function("function() end"));
-    far->press();
+    tap({800, 250});
     EXPECT_EQ(calls(), "byObj,Panel|byObj,Panel") << "objects without a button change nothing";
 }
 
@@ -180,11 +193,11 @@ TEST_F(UGUIBehaviourTest, DestructionSendsOnDestroyWhileTheBindingsStillWorkThen
     // Only the wrapper goes: the button stays and can be pressed from the script's clean-up.
     engine->world().destroy(gui);
     step();
-    EXPECT_EQ(calls(), "Start|OnDestroy|click");
+    EXPECT_EQ(calls(), "Start|OnDisable|OnDestroy|click");
     EXPECT_FALSE(click.isAlive());
     EXPECT_FALSE(own.isAlive());
-    button->press();
-    EXPECT_EQ(calls(), "Start|OnDestroy|click");
+    clickOk();
+    EXPECT_EQ(calls(), "Start|OnDisable|OnDestroy|click");
 }
 
 TEST_F(UGUIBehaviourTest, AHandlerMayRebindOrDestroyItsPanelWhileItRuns) {
@@ -197,7 +210,7 @@ TEST_F(UGUIBehaviourTest, AHandlerMayRebindOrDestroyItsPanelWhileItRuns) {
         record('after')
     end)");
     gui->ButtonSetClick("Buttons/Ok", first);
-    button->press();
+    clickOk();
     EXPECT_EQ(calls(), "first|after");
     EXPECT_FALSE(first.isAlive()) << "released once its own call returned";
     ASSERT_EQ(gui->m_luaHandles.count("Buttons/Ok"), 1u);

@@ -84,14 +84,18 @@ TEST_F(UIBaseItemTest, AlphaAndColourReachEveryGraphicUnderTheElement) {
 
     EXPECT_FLOAT_EQ(item->getAlpha(), 1.0f);
     item->setAlpha(0.5f);
-    for (Graphic* g : {static_cast<Graphic*>(background), static_cast<Graphic*>(title), static_cast<Graphic*>(icon)})
+    for (Graphic* g :
+         {static_cast<Graphic*>(background), static_cast<Graphic*>(title), static_cast<Graphic*>(icon)})
         EXPECT_FLOAT_EQ(g->canvasRendererColor().a, 0.5f) << g->sceneObject()->name();
+    EXPECT_FLOAT_EQ(item->getAlpha(), 1.0f) << "the fade goes to the tint, the colour alpha stays";
+    title->setAlpha(0.3f);
     background->setAlpha(0.8f);
-    EXPECT_FLOAT_EQ(item->getAlpha(), 0.4f) << "the first graphic's shown alpha: colour times tint";
+    EXPECT_FLOAT_EQ(item->getAlpha(), 0.8f) << "the element's own graphic comes first";
 
     Color red{1, 0, 0, 0.25f};
     item->setColor(red);
-    for (Graphic* g : {static_cast<Graphic*>(background), static_cast<Graphic*>(title), static_cast<Graphic*>(icon)})
+    for (Graphic* g :
+         {static_cast<Graphic*>(background), static_cast<Graphic*>(title), static_cast<Graphic*>(icon)})
         EXPECT_EQ(g->canvasRendererColor(), red) << g->sceneObject()->name();
     EXPECT_EQ(background->color().a, 0.8f) << "colour changes go to the tint, not the graphic's colour";
 
@@ -131,7 +135,7 @@ TEST_F(UIBaseItemTest, GeometryOfUIElementsAndPlainObjects) {
     item->setSize(10, 20);
     EXPECT_EQ(rt->sizeDelta(), Vector2(10, 20));
     item->setHeight(5);
-    EXPECT_EQ(rt->sizeDelta(), Vector2(rt->rect().width, 5));
+    EXPECT_EQ(rt->sizeDelta(), Vector2(210, 5)) << "the width kept is the rect's (200 + 10) before the call";
 
     item->setScale(2, 2, 2);
     EXPECT_EQ(rt->localScale(), Vector3(2, 2, 0)) << "UI elements are flat";

@@ -14,40 +14,55 @@ protected:
     }
 };
 
-TEST_F(WrapperBindingTest, AScriptBindsAClickOnItsPanelAndClicksIt) {
+TEST_F(WrapperBindingTest, AScriptBindsClicksOnItsPanelThatTapsReach) {
+    lua::Stack<SceneObject*>::push(L, canvasObject());
+    lua_setglobal(L, "canvas");
     run(R"(
-        panel = SceneObject.new("Shop", true)
-        local ok = SceneObject.new("Ok", true)
+        panel = SceneObject.new("Shop")
+        panel:AddComponent("RectTransform")
+        panel.transform:SetParent(canvas.transform, false)
+        local ok = SceneObject.new("Ok")
+        ok:AddComponent("RectTransform").sizeDelta = Vector2.new(100, 100)
         ok.transform:SetParent(panel.transform, false)
+        ok:AddComponent("Image")
         button = ok:AddComponent("Button")
         gui = panel:AddComponent("Game.UGUIBehaviour")
-        clicks = 0
-        gui:ButtonSetClick("Ok", function(p) clicks = clicks + 1 record("click", p.name) end)
-        button:Press()
-        gui:ButtonSetOneClick("Ok", function(p) record("once", p.name) end)
-        button:Press()
-        button:Press()
+        gui:ButtonSetClick("Ok", function(p) record("click", p.name) end)
+    )");
+    tap(kScreenCentre);
+    run(R"(gui:ButtonSetOneClick("Ok", function(p) record("once", p.name) end))");
+    tap(kScreenCentre);
+    tap(kScreenCentre);
+    run(R"(
+        gui:ButtonSetClick("Ok", function() record("removed") end)
         gui:ButtonRemoveClick("Ok")
         removed = button.onClick.listenerCount
-        gui:ButtonSetClick("Ok", function() record("slow") end, false)
-        button:Press()
-        button:Press()
     )");
-    EXPECT_EQ(calls(), "click,Shop|once,Shop|slow");
+    tap(kScreenCentre);
+    run(R"(gui:ButtonSetClick("Ok", function() record("slow") end, false))");
+    // Taps half a second apart: the middle one comes too soon after the first.
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            step(0.25);
+            step(0.25);
+        }
+        tap(kScreenCentre);
+    }
+    EXPECT_EQ(calls(), "click,Shop|once,Shop|slow|slow");
     EXPECT_EQ(eval<int>("removed"), 0);
-    EXPECT_TRUE(eval<bool>("gui.T == panel.transform and gui.RT == panel.transform"));
+    EXPECT_TRUE(eval<bool>("gui.T == panel.transform and gui.RT == panel.transform and gui.RT ~= nil"));
 }
 
 TEST_F(WrapperBindingTest, ScriptsDriveElementsThroughTheirWrappers) {
     run(R"(
-        card = SceneObject.new("Card", true)
+        card = SceneObject.new("Card")
+        card:AddComponent("RectTransform")
         image = card:AddComponent("Image")
         item = card:AddComponent("Game.UIImage")
         item:setScale(2, 3)
         item:setSize(40, 50)
         item:setPosition(5, 6)
         item:setAlpha(0.5)
-        item:setVisible(false)
         plain = SceneObject.new("Plain"):AddComponent("Game.UIBaseItem")
         plain:setScale(2, 3)
         Game.UIBaseItem.m_pause = true
@@ -56,8 +71,12 @@ TEST_F(WrapperBindingTest, ScriptsDriveElementsThroughTheirWrappers) {
     EXPECT_TRUE(eval<bool>("plain.T.localScale == Vector3.new(2, 3, 1) and plain.RT == nil"));
     EXPECT_TRUE(eval<bool>("item.RT.sizeDelta == Vector2.new(40, 50)"));
     EXPECT_TRUE(eval<bool>("item.RT.anchoredPosition == Vector2.new(5, 6)"));
-    EXPECT_FLOAT_EQ(eval<float>("item:getAlpha()"), 0.5f);
-    EXPECT_FALSE(eval<bool>("item:isVisible()"));
+    EXPECT_FLOAT_EQ(eval<float>("image:GetCanvasRendererColor().a"), 0.5f);
+    run("image.color = Color.new(1, 1, 1, 0.25)");
+    EXPECT_FLOAT_EQ(eval<float>("item:getAlpha()"), 0.25f);
+    EXPECT_TRUE(eval<bool>("item:isVisible()"));
+    run("item:setVisible(false)");
+    EXPECT_FALSE(eval<bool>("item:isVisible() or card.activeSelf"));
     EXPECT_EQ(eval<int>("item:uiType()"), eval<int>("Game.UIType.baseItem"));
     EXPECT_EQ(eval<int>("Game.UIType.complexLabel"), 4);
     EXPECT_TRUE(Game::UIBaseItem::m_pause);
@@ -65,10 +84,12 @@ TEST_F(WrapperBindingTest, ScriptsDriveElementsThroughTheirWrappers) {
 }
 
 TEST_F(WrapperBindingTest, ScriptsUseTheChoiceAndDragWrappers) {
+    lua::Stack<SceneObject*>::push(L, canvasObject());
+    lua_setglobal(L, "canvas");
     run(R"(
-        local obj = SceneObject.new("Level", true)
-        dropdown = obj:AddComponent("Dropdown")
+        local obj = SceneObject.new("Level")
         choice = obj:AddComponent("Game.UIDropDownBehaviour")
+        dropdown = obj:AddComponent("Dropdown")
         choice:AddOptionStart()
         choice:AddOption("one")
         choice:AddOption("two")
@@ -78,18 +99,28 @@ TEST_F(WrapperBindingTest, ScriptsUseTheChoiceAndDragWrappers) {
         index = choice:GetIndex()
         noWidget = SceneObject.new("Bare"):AddComponent("Game.UIDropDownBehaviour"):GetIndex()
 
-        local sw = SceneObject.new("Switch", true)
+        local sw = SceneObject.new("Switch")
         sw:AddComponent("Toggle")
         toggle = sw:AddComponent("Game.UIToggleBehaviour")
         toggle:OnValueChanaged(function(on) record("on", on) end)
         toggle.IsOn = true
         isOn = toggle.IsOn
 
-        drag = SceneObject.new("Map", true):AddComponent("Game.DragEventListener")
-        drag:SetOnDragCallback(function(p) record("drag", p.x) end)
-        drag:ClearAll()
+        local map = SceneObject.new("Map")
+        map:AddComponent("RectTransform").sizeDelta = Vector2.new(400, 400)
+        map.transform:SetParent(canvas.transform, false)
+        map:AddComponent("Image")
+        drag = map:AddComponent("Game.DragEventListener")
+        drag:SetPointerDownCallback(function(p) record("down", p.x, p.y) end)
+        drag:SetBeginDragCallback(function(p) record("begin", p.x, p.y) end)
+        drag:SetOnDragCallback(function(p) record("drag", p.x, p.y) end)
+        drag:SetEndDragCallback(function(p) record("end", p.x, p.y) end)
+        drag:SetPointerUpCallback(function(p) record("up", p.x, p.y) end)
     )");
-    EXPECT_EQ(calls(), "index,1|on,true");
+    drag({500, 250}, {560, 250});
+    run("drag:ClearAll()");
+    drag({500, 250}, {560, 250});
+    EXPECT_EQ(calls(), "index,1|on,true|down,500,250|begin,560,250|drag,560,250|up,560,250|end,560,250");
     EXPECT_EQ(eval<int>("index"), 1);
     EXPECT_EQ(eval<int>("noWidget"), -1);
     EXPECT_TRUE(eval<bool>("isOn"));
@@ -100,7 +131,7 @@ TEST_F(WrapperBindingTest, TheWrappersAreComponentsByTheirScriptNames) {
     for (const char* name : {"Game.UGUIBehaviour", "Game.UIDropDownBehaviour", "Game.UIToggleBehaviour",
                              "Game.UIBaseItem", "Game.UIImage", "Game.UIColorItem", "UICustemImage",
                              "ButtonEffectFunction", "Game.DragEventListener"}) {
-        run(std::string("o = SceneObject.new('o', true) c = o:AddComponent('") + name + "')");
+        run(std::string("o = SceneObject.new('o') c = o:AddComponent('") + name + "')");
         EXPECT_TRUE(eval<bool>(std::string("c ~= nil and o:GetComponent('") + name + "') == c")) << name;
     }
 }
