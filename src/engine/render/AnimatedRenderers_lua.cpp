@@ -1,9 +1,12 @@
 #include <optional>
+#include <string_view>
 
 #include "engine/lua/Class.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBindings.h"
+#include "engine/render/SkeletonAnimation.h"
+#include "engine/render/SkeletonData.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -25,8 +28,8 @@ void bindAnimatedRenderers(lua_State* L) {
         .method("Play", [](P& p, std::optional<bool> withChildren) { p.play(withChildren.value_or(true)); })
         .method("Stop",
                 [](P& p, std::optional<bool> withChildren, std::optional<StopBehavior> behavior) {
-                    p.stop(withChildren.value_or(true),
-                           behavior.value_or(StopBehavior::StopEmitting) == StopBehavior::StopEmittingAndClear);
+                    p.stop(withChildren.value_or(true), behavior.value_or(StopBehavior::StopEmitting) ==
+                                                            StopBehavior::StopEmittingAndClear);
                 })
         .method("Pause", [](P& p, std::optional<bool> withChildren) { p.pause(withChildren.value_or(true)); })
         .method("Clear", [](P& p, std::optional<bool> withChildren) { p.clear(withChildren.value_or(true)); })
@@ -64,6 +67,20 @@ void bindAnimatedRenderers(lua_State* L) {
         .base<Renderer>()
         .property("rootBone", &SkinnedMeshRenderer::rootBone, &SkinnedMeshRenderer::setRootBone)
         .field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+    // Skeletons are driven from scripts through the host's wrappers; what is bound here lets a script pick
+    // the data (Resources.Load gives it) and read what it holds.
+    using D = SkeletonData;
+    Class<D>(L, "SkeletonData")
+        .property("animationCount", &D::animationCount)
+        .method("GetAnimationName", &D::animationName)
+        .method("GetDuration", [](const D& d, std::string_view name) { return d.duration(name); });
+    using S = SkeletonAnimation;
+    Class<S>(L, "SkeletonAnimation")
+        .base<Component>()
+        .property(
+            "skeletonData", [](const S& s) { return s.skeletonData(); },
+            [](S& s, SkeletonData* data) { s.setSkeletonData(data); })
+        .property("timeScale", &S::timeScale, &S::setTimeScale);
 }
 
 }  // namespace fern::lua

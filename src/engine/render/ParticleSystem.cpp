@@ -71,7 +71,9 @@ void ParticleSystem::simulate(float t, bool withChildren, bool restart) {
             s.emitCarry_ = 0.0f;
         }
         if (std::isfinite(t) && t > 0.0f) {
-            int steps = std::min(kMaxSimulateSteps, static_cast<int>(std::ceil(t / kSimulateStep)));
+            // Capped before the conversion: a time of 1e30 s does not fit an int.
+            const double wanted = std::ceil(static_cast<double>(t) / kSimulateStep);
+            const int steps = wanted >= kMaxSimulateSteps ? kMaxSimulateSteps : static_cast<int>(wanted);
             float step = t / static_cast<float>(steps);
             s.state_ = State::Playing;
             for (int i = 0; i < steps; ++i)
@@ -105,7 +107,8 @@ void ParticleSystem::setStartSize(float size) {
 }
 void ParticleSystem::setMaxParticles(int count) {
     maxParticles_ = std::max(count, 0);
-    if (particles_.size() > static_cast<size_t>(maxParticles_)) particles_.resize(static_cast<size_t>(maxParticles_));
+    if (particles_.size() > static_cast<size_t>(maxParticles_))
+        particles_.resize(static_cast<size_t>(maxParticles_));
 }
 
 void ParticleSystem::onEnable() {

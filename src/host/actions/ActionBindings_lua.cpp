@@ -1,4 +1,5 @@
 #include "host/HostBindings.h"
+#include "host/actions/AnimationHelperBindings.h"
 
 namespace fern::host {
 
@@ -6,6 +7,7 @@ namespace fern::host {
 void registerActionBindings(lua_State* L) {
     (void)L;
     bindActions(L);
+    bindAnimationHelpers(L);
 }
 
 }  // namespace fern::host
