@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font the demo ships (copied from the system's DejaVu package when the build is configured).
+constexpr const char* kFontPath = FERN_SOURCE_DIR "/demo/Data/Fonts/DejaVuSans.ttf";
 
 std::string paragraph(size_t length) {
     static const char* words[] = {"the",  "castle", "walls", "hold",   "against", "a",

@@ -6,16 +6,22 @@
 
 namespace fern::host {
 
-// The debug frame-rate displays: placed in scenes with their intervals (and FpsDisplay's text); scripts
-// only find them.
+// The debug frame-rate displays are placed in scenes with their intervals (and FpsDisplay's text). Scripts
+// find them like any component and may point them elsewhere or read what they show.
 void bindFrameRateDisplays(lua_State* L) {
     ComponentRegistry::add<FpsDisplay>("FpsDisplay")
         .field("m_text", &FpsDisplay::m_text)
         .field("updateInterval", &FpsDisplay::updateInterval);
     ComponentRegistry::add<FrameCounter>("FrameCounter")
         .field("updateInterval", &FrameCounter::updateInterval);
-    lua::Class<FpsDisplay>(L, "FpsDisplay").base<Component>();
-    lua::Class<FrameCounter>(L, "FrameCounter").base<Component>().property("outText", &FrameCounter::outText);
+    lua::Class<FpsDisplay>(L, "FpsDisplay")
+        .base<Component>()
+        .field("m_text", &FpsDisplay::m_text)
+        .field("updateInterval", &FpsDisplay::updateInterval);
+    lua::Class<FrameCounter>(L, "FrameCounter")
+        .base<Component>()
+        .field("updateInterval", &FrameCounter::updateInterval)
+        .property("outText", &FrameCounter::outText);
 }
 
 }  // namespace fern::host

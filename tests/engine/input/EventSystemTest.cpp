@@ -44,6 +44,64 @@ TEST_F(EventSystemTest, TheCanvasDrawnLastTakesThePress) {
     EXPECT_EQ(highClicks, 1);
 }
 
+TEST_F(EventSystemTest, CanvasesSeenThroughTheUiCameraAreOrderedBySortingOrder) {
+    // The game's layout: layer canvases drawn through one UI camera, panels nesting canvases of their own.
+    SceneObject* camObject = SceneObject::create("UICamera");
+    camObject->transform()->setPosition({0, 0, -100});
+    Camera* camera = camObject->addComponent<Camera>();
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(250);
+    auto cameraCanvas = [&](const char* name, int order) {
+        Canvas* c = overlayCanvas(name);
+        c->setRenderMode(RenderMode::ScreenSpaceCamera);
+        c->setWorldCamera(camera);
+        c->setPlaneDistance(100);
+        c->setSortingOrder(order);
+        return c;
+    };
+    canvas->setEnabled(false);  // the fixture's overlay would cover everything
+    Canvas* low = cameraCanvas("Low", 3);
+    Canvas* high = cameraCanvas("High", 1);
+    int lowClicks = 0, highClicks = 0, panelClicks = 0, overlayClicks = 0;
+    button("LowButton", lowClicks, low);
+    button("HighButton", highClicks, high);
+    tap({500, 250});
+    EXPECT_EQ(lowClicks, 1) << "3 draws over 1";
+
+    high->setSortingOrder(7);
+    tap({500, 250});
+    EXPECT_EQ(highClicks, 1);
+
+    // A panel's canvas nested in "High": with an order of its own below its parent's it falls behind the
+    // parent's graphics; without overriding it goes with its parent's order and, nested deeper, over them.
+    Canvas* panelCanvas = uiObject("Panel", high->sceneObject(), {1000, 500})->addComponent<Canvas>();
+    panelCanvas->setOverrideSorting(true);
+    panelCanvas->setSortingOrder(2);
+    button("PanelButton", panelClicks, panelCanvas);
+    tap({500, 250});
+    EXPECT_EQ(highClicks, 2);
+    EXPECT_EQ(panelClicks, 0);
+    panelCanvas->setOverrideSorting(false);
+    tap({500, 250});
+    EXPECT_EQ(panelClicks, 1);
+    EXPECT_EQ(highClicks, 2);
+    // Its own order also places it between canvases that are not its parent.
+    high->setSortingOrder(0);
+    panelCanvas->setOverrideSorting(true);
+    panelCanvas->setSortingOrder(5);
+    tap({500, 250});
+    EXPECT_EQ(panelClicks, 2);
+    EXPECT_EQ(lowClicks, 1);
+
+    // An overlay is in front of every camera canvas, whatever the orders.
+    Canvas* overlay = overlayCanvas("Overlay");
+    overlay->setSortingOrder(-5);
+    button("OverlayButton", overlayClicks, overlay);
+    tap({500, 250});
+    EXPECT_EQ(overlayClicks, 1);
+    EXPECT_EQ(lowClicks + highClicks + panelClicks, 5);
+}
+
 TEST_F(EventSystemTest, WithinACanvasTheLaterSiblingIsInFront) {
     int first = 0, second = 0;
     Button* a = button("First", first);
