@@ -67,7 +67,8 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::queue(const PointerInput& input) {
     if (input.phase != PointerPhase::Cancel && !finite(input.position)) {
-        Log::warning("pointer " + std::to_string(input.pointerId) + " input at a position that is not a number: ignored");
+        Log::warning("pointer " + std::to_string(input.pointerId) +
+                     " input at a position that is not a number: ignored");
         return;
     }
     queue_.push_back(input);
@@ -105,7 +106,8 @@ void EventSystem::removeSource(int id) {
 
 void EventSystem::setDragThreshold(float pixels) {
     if (!(pixels >= 0.0f) || !std::isfinite(pixels)) {
-        Log::warning("drag threshold must be a number of pixels, 0 or more: kept " + std::to_string(dragThreshold_));
+        Log::warning("drag threshold must be a number of pixels, 0 or more: kept " +
+                     std::to_string(dragThreshold_));
         return;
     }
     dragThreshold_ = pixels;
@@ -247,7 +249,8 @@ void EventSystem::release(Pointer& p, const Hit& hit) {
     p.eligibleForClick = false;
 
     if (hadPress) deliver(press, kUpEntry, d, camera.get());
-    if (eligible && !d.used && click.alive() && click == clickUnder) deliver(click, kClickEntry, d, camera.get());
+    if (eligible && !d.used && click.alive() && click == clickUnder)
+        deliver(click, kClickEntry, d, camera.get());
     if (d.dragging) {
         deliver(drag, kEndDragEntry, d, camera.get());
         d.dragging = false;
@@ -376,43 +379,69 @@ Component* EventSystem::dragHandlerFor(const Hit& hit) {
     return nullptr;
 }
 
-bool EventSystem::deliver(const Ref<Component>& target, uint16_t entry, PointerEventData& data, Camera* camera) {
+void EventSystem::call(PointerHandler& handler, uint16_t entry, PointerEventData& data) {
+    switch (entry) {
+        case kEnterEntry:
+            handler.onPointerEnter(data);
+            break;
+        case kExitEntry:
+            handler.onPointerExit(data);
+            break;
+        case kDownEntry:
+            handler.onPointerDown(data);
+            break;
+        case kUpEntry:
+            handler.onPointerUp(data);
+            break;
+        case kClickEntry:
+            handler.onPointerClick(data);
+            break;
+        case kBeginDragEntry:
+            handler.onBeginDrag(data);
+            break;
+        case kDragEntry:
+            handler.onDrag(data);
+            break;
+        case kEndDragEntry:
+            handler.onEndDrag(data);
+            break;
+        case kCancelEntry:
+            handler.onCancel();
+            break;
+        default:
+            break;
+    }
+}
+
+bool EventSystem::deliver(const Ref<Component>& target, uint16_t entry, PointerEventData& data,
+                          Camera* camera) {
     Component* c = target.get();
     if (!c || c->isDestroyed()) return false;
     if ((entry & kBeginnings) && !c->isActiveAndEnabled()) return false;
-    auto* handler = dynamic_cast<PointerHandler*>(c);
-    if (!handler) return false;
+    if (!dynamic_cast<PointerHandler*>(c)) return false;
+    // The event goes to the target's object: every enabled component there that reacts to the entry hears it,
+    // in component order, so a press effect beside a button sees the press the button takes. The target
+    // itself also hears the endings of what it began after being disabled. Collected first: handlers may add,
+    // remove or destroy components.
+    std::vector<Ref<Component>> receivers;
+    SceneObject* object = c->sceneObject();
+    for (size_t i = 0; object && i < object->componentCount(); ++i) {
+        Component* other = object->componentAt(i);
+        if (other == c) {
+            receivers.emplace_back(c);
+            continue;
+        }
+        auto* handler = dynamic_cast<PointerHandler*>(other);
+        if (handler && !other->isDestroyed() && other->isActiveAndEnabled() &&
+            (handledEntries(*handler) & entry))
+            receivers.emplace_back(other);
+    }
+    if (receivers.empty()) receivers.emplace_back(c);
     data.eventCamera = camera;
-    switch (entry) {
-        case kEnterEntry:
-            handler->onPointerEnter(data);
-            break;
-        case kExitEntry:
-            handler->onPointerExit(data);
-            break;
-        case kDownEntry:
-            handler->onPointerDown(data);
-            break;
-        case kUpEntry:
-            handler->onPointerUp(data);
-            break;
-        case kClickEntry:
-            handler->onPointerClick(data);
-            break;
-        case kBeginDragEntry:
-            handler->onBeginDrag(data);
-            break;
-        case kDragEntry:
-            handler->onDrag(data);
-            break;
-        case kEndDragEntry:
-            handler->onEndDrag(data);
-            break;
-        case kCancelEntry:
-            handler->onCancel();
-            break;
-        default:
-            return false;
+    for (const Ref<Component>& receiver : receivers) {
+        Component* r = receiver.get();
+        if (!r || r->isDestroyed() || (r != c && !r->isActiveAndEnabled())) continue;
+        call(*dynamic_cast<PointerHandler*>(r), entry, data);
     }
     return true;
 }

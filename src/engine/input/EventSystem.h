@@ -129,9 +129,11 @@ private:
     void cancelPointer(int id);
 
     static Hit hitAt(Vector2 position);
+    static void call(PointerHandler& handler, uint16_t entry, PointerEventData& data);
     static Component* handlerFor(const Hit& hit, uint16_t entries);
     static Component* dragHandlerFor(const Hit& hit);
-    // Calls the entry on the target when it is alive (and, for beginnings, enabled); false when not called.
+    // Calls the entry on the target when it is alive (and, for beginnings, enabled), and on the other enabled
+    // components of its object that react to it; false when the target was not called.
     static bool deliver(const Ref<Component>& target, uint16_t entry, PointerEventData& data, Camera* camera);
 
     Engine* engine_;

@@ -134,6 +134,30 @@ TEST_F(EventSystemTest, APressOnAChildReachesTheNearestHandlerAboveIt) {
     EXPECT_EQ(takeCalls(), (Calls{"Outer enter", "Outer down", "Outer up", "Outer click", "Outer exit"}));
 }
 
+TEST_F(EventSystemTest, EveryEnabledHandlerOfTheTargetObjectHearsTheEntry) {
+    int clicks = 0;
+    Button* ok = button("OK", clicks);
+    // A press effect added after the button still sees the press and the click the button takes.
+    auto* effect = ok->sceneObject()->addComponent<Recorder>();
+    effect->calls = &calls;
+    auto* disabled = ok->sceneObject()->addComponent<Recorder>();
+    disabled->calls = &calls;
+    disabled->setEnabled(false);
+    tap({500, 250});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(takeCalls(), (Calls{"OK enter", "OK down", "OK up", "OK click", "OK exit"}));
+
+    // One handler destroying the other in the middle of a delivery: the destroyed one hears nothing more.
+    auto* second = ok->sceneObject()->addComponent<Recorder>();
+    second->calls = &calls;
+    effect->react = [&](const std::string& entry, PointerEventData&) {
+        if (entry == "down") engine->world().destroyImmediate(second);
+    };
+    tap({500, 250});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(takeCalls(), (Calls{"OK enter", "OK enter", "OK down", "OK up", "OK click", "OK exit"}));
+}
+
 TEST_F(EventSystemTest, OnlyTheFrontMostGraphicCounts) {
     int clicks = 0;
     button("Behind", clicks);
