@@ -59,8 +59,7 @@ bool DeviceManager::DebugModel() {
 std::string DeviceManager::ChannelName() {
     if (auto answer = AndroidInterface::ChannelName()) return *answer;
     // No Java side: the build's channel setting stands in for it.
-    Engine* engine = Engine::current();
-    return engine ? engine->settings().get("channel") : std::string();
+    return Engine::setting("channel");
 }
 
 bool DeviceManager::hasNotchScreen() {

@@ -124,8 +124,7 @@ void LuaManager::RegisterScriptBundle(const ScriptSource& source) {
         Log::error("LuaManager: cannot read " + file.string());
         return;
     }
-    std::string key;
-    if (Engine* engine = Engine::current()) key = engine->settings().get("xxtea_key");
+    std::string key = Engine::setting("xxtea_key");
     if (ScriptBundle::IsEnciphered(bytes) && key.empty())
         Log::error("LuaManager: the script bundle is enciphered but the setting xxtea_key is empty");
 

@@ -1,5 +1,7 @@
 #include "host/update/AES.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "host/update/AesCbc.h"
@@ -39,16 +41,17 @@ std::vector<uint8_t> AES::DeriveKey(std::string_view password, const std::vector
     // next-to-last round, as the tool that enciphers these files does.
     std::vector<uint8_t> round(password.begin(), password.end());
     round.insert(round.end(), salt.begin(), salt.end());
-    std::vector<uint8_t> previous;
-    for (int i = 0; i < kIterations; ++i) {
-        previous = std::move(round);
-        round = sha1(previous);
+    round = sha1(round);  // T1
+    std::vector<uint8_t> extension(1 + 20);
+    extension[0] = '1';
+    for (int i = 1; i < kIterations; ++i) {
+        if (i == kIterations - 1) std::copy(round.begin(), round.end(), extension.begin() + 1);  // T99
+        round = sha1(round);
     }
-    std::vector<uint8_t> key = round;
-    std::vector<uint8_t> extension{'1'};
-    extension.insert(extension.end(), previous.begin(), previous.end());
     std::vector<uint8_t> more = sha1(extension);
-    key.insert(key.end(), more.begin(), more.begin() + 12);
+    std::vector<uint8_t> key(32);
+    std::copy(round.begin(), round.end(), key.begin());
+    std::copy(more.begin(), more.begin() + 12, key.begin() + 20);
     return key;
 }
 
