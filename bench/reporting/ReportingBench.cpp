@@ -30,11 +30,14 @@ std::string stackOf(int n) {
 // An engine in a folder of its own with one reporter, the log kept off standard error.
 class Fixture {
 public:
-    Fixture() : dir_(std::filesystem::temp_directory_path() / ("fern-bench-reporting-" + std::to_string(::getpid()))) {
+    Fixture()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("fern-bench-reporting-" + std::to_string(::getpid()))) {
         fern::Log::setStderr(false);
         std::filesystem::create_directories(dir_ / "Data");
         CatchException::setClock([this] { return now++; });
-        engine_ = std::make_unique<fern::Engine>(dir_, fern::Settings(fern::Settings::Values{{"crash_log_url", ""}}));
+        engine_ = std::make_unique<fern::Engine>(
+            dir_, fern::Settings(fern::Settings::Values{{"crash_log_url", ""}}));
         reporter = CatchException::Instance();
     }
     ~Fixture() {
@@ -65,7 +68,8 @@ void BM_AddDuplicateToFullBatch(benchmark::State& state) {
     std::string again = stackOf(1000000);
     for (auto _ : state)
         f.reporter->SendLuaError(again);
-    if (f.reporter->batch().size() != CatchException::MAX_ERROR_COUNT) state.SkipWithError("the batch changed");
+    if (f.reporter->batch().size() != CatchException::MAX_ERROR_COUNT)
+        state.SkipWithError("the batch changed");
 }
 BENCHMARK(BM_AddDuplicateToFullBatch);
 

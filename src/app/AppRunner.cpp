@@ -2,9 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <exception>
 
 #include "app/AppSetup.h"
+#include "app/FrameGuard.h"
 #include "engine/core/Engine.h"
 
 namespace fern::app {
@@ -13,7 +13,9 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-void onStopSignal(int) { stopSignal = 1; }
+void onStopSignal(int) {
+    stopSignal = 1;
+}
 
 }  // namespace
 
@@ -34,16 +36,9 @@ int runApplication(const CommandLine& options, const std::filesystem::path& appD
 
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
-    try {
-        for (long frame = 0; !engine.quitRequested() && !stopSignal; ++frame) {
-            if (options.frames && frame >= *options.frames) break;
-            engine.runFrame();
-        }
-    } catch (const std::exception& e) {
-        // An exception that escaped a frame ends the run; the error reporter hears of it first.
-        std::fprintf(stderr, "fernhost: a frame ended with an unhandled exception: %s\n", e.what());
-        Application::raiseUnhandledException(std::current_exception(), true);
-        return 1;
+    for (long frame = 0; !engine.quitRequested() && !stopSignal; ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        if (!runFrameGuarded([&] { engine.runFrame(); })) return 1;
     }
     engine.sendApplicationQuit();
     return 0;

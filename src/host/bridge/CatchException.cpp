@@ -102,8 +102,8 @@ void CatchException::onEnable() {
 
 void CatchException::start() {
     if (!isInstance()) return;
-    m_exceptionNotice =
-        Application::addUnhandledExceptionListener([this](const UnhandledException& n) { OnUnhandledException(n); });
+    m_exceptionNotice = Application::addUnhandledExceptionListener(
+        [this](const UnhandledException& n) { OnUnhandledException(n); });
     m_logHook = Application::addLogListener(
         [this](const LogEntry& entry) { HandleLogEntry(entry.text, entry.stack, entry.level); });
     startRoutine(UploadCrashFiles());
@@ -236,7 +236,8 @@ void CatchException::CrashNative() {
     Log::info("CrashNative");
     std::optional<std::string> dir = CrashDirectory();
     Log::info("Crash Dir " + dir.value_or(""));
-    if (!AndroidInterface::Crash()) Log::warning("CatchException.CrashNative: the native crash reporter is not reachable");
+    if (!AndroidInterface::Crash())
+        Log::warning("CatchException.CrashNative: the native crash reporter is not reachable");
 }
 
 std::optional<std::string> CatchException::CrashDirectory() const {

@@ -24,13 +24,13 @@ namespace fern::host {
 // The error reporter. It collects error logs, exceptions (logged ones and those nothing caught) and script
 // errors into a bounded, de-duplicated batch and uploads the batch to the crash-log server (the setting
 // "crash_log_url") every WAIT_TIME seconds of game time and when the application is paused, resumed or quits.
-// At start it also uploads the crash files the native crash reporter left behind, deleting each one only after
-// the server took it. One instance lives on a persistent scene object named "__CatchException__"; a second
-// copy destroys its own object.
+// At start it also uploads the crash files the native crash reporter left behind, deleting each one only
+// after the server took it. One instance lives on a persistent scene object named "__CatchException__"; a
+// second copy destroys its own object.
 //
 // Threads: everything runs on the main thread except two entry points that may come from any thread, the log
-// hook and the unhandled-exception notice; they only add to the batch, which a lock guards. A notice that ends
-// the process, raised on the main thread, sends what the batch holds before the listener returns.
+// hook and the unhandled-exception notice; they only add to the batch, which a lock guards. A notice that
+// ends the process, raised on the main thread, sends what the batch holds before the listener returns.
 class CatchException : public Component {
 public:
     FERN_OBJECT(CatchException, Component)

@@ -1,4 +1,5 @@
-// The reporter's uploads: the send loop, batch and crash-file uploads, and the last send of an ending process.
+// The reporter's uploads: the send loop, batch and crash-file uploads, and the last send of an ending
+// process.
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -129,7 +130,8 @@ std::string CatchException::UploadUrl(std::string_view page, std::string_view fi
     Engine* engine = Engine::current();
     std::string base = engine ? engine->settings().get("crash_log_url") : std::string();
     if (base.empty()) {
-        if (!m_warnedNoServer) Log::warning("CatchException: no crash-log server is set (crash_log_url): nothing is sent");
+        if (!m_warnedNoServer)
+            Log::warning("CatchException: no crash-log server is set (crash_log_url): nothing is sent");
         m_warnedNoServer = true;
         return {};
     }
@@ -202,7 +204,9 @@ void CatchException::OnCrashResult(PostData& data, bool success) {
     }
     std::error_code ec;
     std::filesystem::remove(data.crashFilePath, ec);
-    if (ec) Log::error("CatchException: cannot delete the uploaded crash file " + data.crashFilePath + ": " + ec.message());
+    if (ec)
+        Log::error("CatchException: cannot delete the uploaded crash file " + data.crashFilePath + ": " +
+                   ec.message());
     Log::info("Sucess upload crash file " + data.crashFilePath);
     Log::info(shown(data.url));
 }

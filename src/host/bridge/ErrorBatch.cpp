@@ -6,7 +6,8 @@
 
 namespace fern::host {
 
-std::string ErrorBatch::Format(std::string_view content, std::string_view stacktrace, std::string_view level) {
+std::string ErrorBatch::Format(std::string_view content, std::string_view stacktrace,
+                               std::string_view level) {
     nlohmann::ordered_json object;
     object["content"] = std::string(content);
     object["stacktrace"] = std::string(stacktrace);

@@ -22,9 +22,9 @@ public:
     static constexpr std::size_t kMaxCount = 50;
     static constexpr std::size_t kKeptAfterCut = 24;
 
-    // " [lua|" + level + "]:" + {"content": ..., "stacktrace": ...} as the JSON writer writes it, then without
-    // carriage returns and with every line feed as the two characters '\' 'n', so one message is one line.
-    // Bytes that are not UTF-8 become U+FFFD: script errors may carry any bytes.
+    // " [lua|" + level + "]:" + {"content": ..., "stacktrace": ...} as the JSON writer writes it, then
+    // without carriage returns and with every line feed as the two characters '\' 'n', so one message is one
+    // line. Bytes that are not UTF-8 become U+FFFD: script errors may carry any bytes.
     static std::string Format(std::string_view content, std::string_view stacktrace, std::string_view level);
 
     // The upload body: per entry its time in whole seconds as decimal digits, the message, one zero byte.

@@ -52,10 +52,11 @@ TEST_F(ReportingTest, ErrorsAndExceptionsBecomeEntriesOtherKindsDoNot) {
     EXPECT_TRUE(r->batch().empty());
     Log::error("it broke");
     Log::exception("std::logic_error: bad", "frame 1\nframe 2");
-    EXPECT_EQ(texts(r->batch()),
-              (std::vector<std::string>{errorEntry("it broke"),
-                                        ErrorBatch::Format("std::logic_error: bad",
-                                                           "frame 1\nframe 2\nstd::logic_error: bad", "FATAL")}));
+    EXPECT_EQ(
+        texts(r->batch()),
+        (std::vector<std::string>{errorEntry("it broke"),
+                                  ErrorBatch::Format("std::logic_error: bad",
+                                                     "frame 1\nframe 2\nstd::logic_error: bad", "FATAL")}));
     // Each entry is logged as a plain line (which the hook itself ignores).
     EXPECT_TRUE(log.contains(LogLevel::Info, "CatchException AddMsgLog: [lua|ERROR]:"));
     EXPECT_EQ(r->batch().size(), 2u);
@@ -95,13 +96,14 @@ TEST_F(ReportingTest, TwoMessagesInOneMillisecondAreBothSent) {
     step();
     Log::error("first");
     Log::error("second");
-    EXPECT_EQ(r->batch(), (ErrorMessages{{kNow + 876, errorEntry("first")}, {kNow + 877, errorEntry("second")}}));
+    EXPECT_EQ(r->batch(),
+              (ErrorMessages{{kNow + 876, errorEntry("first")}, {kNow + 877, errorEntry("second")}}));
     advanceUntilUploads(1);
     auto uploads = server.uploads(kBatch);
     ASSERT_EQ(uploads.size(), 1u);
     // The second one moved to the next millisecond, which is the next second here.
-    EXPECT_EQ(uploads[0].body, "1700000000" + errorEntry("first") + "\0"s + "1700000001" + errorEntry("second") +
-                                   "\0"s);
+    EXPECT_EQ(uploads[0].body,
+              "1700000000" + errorEntry("first") + "\0"s + "1700000001" + errorEntry("second") + "\0"s);
 }
 
 TEST_F(ReportingTest, UploadCarriesTheHeaderQueryAndTheExactBody) {
@@ -115,18 +117,25 @@ TEST_F(ReportingTest, UploadCarriesTheHeaderQueryAndTheExactBody) {
 
     auto uploads = server.uploads(kBatch);
     ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0].query,
-              "file=1700000002.log&bundle_name=com.fern.game&cpuabi=ARM64-FP-ASIMD&lang=English&udid=device-42"
-              "&version=2.3.4&osVersion=Android%20OS%2013%20%2F%20API-33&hardwareModel=Pixel%207&ip=" +
-                  CatchException::GetLocalIPAddress() + "&uid=device-42");
-    EXPECT_EQ(uploads[0].body,
-              "1700000000 [lua|ERROR]:{\"content\":\"DebugError\",\"stacktrace\":\"script.lua:3: attempt to index "
-              "nil\\nstack traceback:\\n\\tscript.lua:3\\nLuaInfo\"}\0"
-              "1700000002 [lua|FATAL]:{\"content\":\"std::runtime_error: \\\"quoted\\\" caf\xc3\xa9\","
-              "\"stacktrace\":\"\\nstd::runtime_error: \\\"quoted\\\" caf\xc3\xa9\"}\0"s);
+    EXPECT_EQ(
+        uploads[0].query,
+        "file=1700000002.log&bundle_name=com.fern.game&cpuabi=ARM64-FP-ASIMD&lang=English&udid=device-42"
+        "&version=2.3.4&osVersion=Android%20OS%2013%20%2F%20API-33&hardwareModel=Pixel%207&ip=" +
+            CatchException::GetLocalIPAddress() + "&uid=device-42");
+    EXPECT_EQ(
+        uploads[0].body,
+        "1700000000 [lua|ERROR]:{\"content\":\"DebugError\",\"stacktrace\":\"script.lua:3: attempt to index "
+        "nil\\nstack traceback:\\n\\tscript.lua:3\\nLuaInfo\"}\0"
+        "1700000002 [lua|FATAL]:{\"content\":\"std::runtime_error: \\\"quoted\\\" caf\xc3\xa9\","
+        "\"stacktrace\":\"\\nstd::runtime_error: \\\"quoted\\\" caf\xc3\xa9\"}\0"s);
     EXPECT_TRUE(log.contains("###################### Start Send Error Report ###########################"));
     EXPECT_TRUE(log.contains("url:" + server.baseUrl() + "logservice.php?file=1700000002.log&bundle_name="));
     EXPECT_TRUE(log.contains("###################### End Send Error Report ###########################"));
+    // The entries wait in flight until the upload routine looks at the answer, a second after sending.
+    EXPECT_TRUE(r->batch().empty());
+    EXPECT_EQ(r->inFlight().size(), 2u);
+    EXPECT_FALSE(log.contains("---------Send Data Complete---------"));
+    advance(1.0);
     EXPECT_TRUE(log.contains("---------Send Data Complete---------"));
     EXPECT_TRUE(r->batch().empty());
     EXPECT_TRUE(r->inFlight().empty());
@@ -218,7 +227,8 @@ TEST_F(ReportingTest, AnExceptionThatEndsTheProcessIsSentBeforeTheNoticeReturns)
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_TRUE(uploads[0].query.starts_with("file=1700000000.log&bundle_name=com.fern.game&"));
     EXPECT_NE(uploads[0].body.find(errorEntry("earlier")), std::string::npos);
-    EXPECT_NE(uploads[0].body.find(R"([lua|FATAL]:{"content":"std::runtime_error: fatal")"), std::string::npos);
+    EXPECT_NE(uploads[0].body.find(R"([lua|FATAL]:{"content":"std::runtime_error: fatal")"),
+              std::string::npos);
     EXPECT_TRUE(r->batch().empty());
 }
 
@@ -226,14 +236,16 @@ TEST_F(ReportingTest, ANoticeFromAnotherThreadOnlyAddsToTheBatch) {
     CatchException* r = reporter();
     step();
     std::thread worker([] {
-        Application::raiseUnhandledException(std::make_exception_ptr(std::runtime_error("worker died")), true);
+        Application::raiseUnhandledException(std::make_exception_ptr(std::runtime_error("worker died")),
+                                             true);
         Log::error("worker error");
     });
     worker.join();
     EXPECT_EQ(server.count(), 0u);
     ErrorMessages batch = r->batch();
     ASSERT_EQ(batch.size(), 2u);
-    EXPECT_TRUE(batch.begin()->second.starts_with(R"( [lua|FATAL]:{"content":"std::runtime_error: worker died")"));
+    EXPECT_TRUE(
+        batch.begin()->second.starts_with(R"( [lua|FATAL]:{"content":"std::runtime_error: worker died")"));
     advanceUntilUploads(1);
     EXPECT_EQ(server.count(), 1u);
 }

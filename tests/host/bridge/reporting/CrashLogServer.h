@@ -26,16 +26,18 @@ public:
 
     CrashLogServer() {
         for (const char* page : {"logservice.php", "crashreport.php"}) {
-            server_.Post(std::string("/") + page, [this, page](const httplib::Request& req, httplib::Response& res) {
-                handle(page, req, res);
-            });
+            server_.Post(std::string("/") + page,
+                         [this, page](const httplib::Request& req, httplib::Response& res) {
+                             handle(page, req, res);
+                         });
         }
         // One request per connection, so that stop() does not wait for a connection curl keeps open.
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         EXPECT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~CrashLogServer() {

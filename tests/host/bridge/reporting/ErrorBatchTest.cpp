@@ -15,12 +15,15 @@ TEST(ErrorBatchFormat, WritesOneLineOfJsonAfterTheLevel) {
         std::string content, stack, level, expected;
     };
     const Case cases[] = {
-        {"plain", "DebugError", "\nboom", "ERROR", R"( [lua|ERROR]:{"content":"DebugError","stacktrace":"\nboom"})"},
+        {"plain", "DebugError", "\nboom", "ERROR",
+         R"( [lua|ERROR]:{"content":"DebugError","stacktrace":"\nboom"})"},
         {"quotes and backslashes", "say \"hi\"", "C:\\x", "FATAL",
          R"( [lua|FATAL]:{"content":"say \"hi\"","stacktrace":"C:\\x"})"},
         // The JSON writer escapes both; carriage returns only vanish where they stand raw.
-        {"line breaks", "a\r\nb", "c\nd", "ERROR", R"( [lua|ERROR]:{"content":"a\r\nb","stacktrace":"c\nd"})"},
-        {"UTF-8 stays", "caf\xc3\xa9", "", "ERROR", " [lua|ERROR]:{\"content\":\"caf\xc3\xa9\",\"stacktrace\":\"\"}"},
+        {"line breaks", "a\r\nb", "c\nd", "ERROR",
+         R"( [lua|ERROR]:{"content":"a\r\nb","stacktrace":"c\nd"})"},
+        {"UTF-8 stays", "caf\xc3\xa9", "", "ERROR",
+         " [lua|ERROR]:{\"content\":\"caf\xc3\xa9\",\"stacktrace\":\"\"}"},
         {"bytes that are not UTF-8", "bad \xff\xfe", "", "ERROR",
          " [lua|ERROR]:{\"content\":\"bad \xef\xbf\xbd\xef\xbf\xbd\",\"stacktrace\":\"\"}"},
         {"control bytes", "\x01"s, "\t", "ERROR", R"( [lua|ERROR]:{"content":"\u0001","stacktrace":"\t"})"},
@@ -37,7 +40,9 @@ TEST(ErrorBatchBody, IsSecondsMessageAndAZeroBytePerEntry) {
     ErrorMessages entries{{1700000000999, " [lua|ERROR]:{}"}, {1700000001000, " [lua|FATAL]:{\"x\":1}"}};
     std::string body = "stale";
     ErrorBatch::WriteBody(entries, body);
-    EXPECT_EQ(body, "1700000000 [lua|ERROR]:{}\0"s "1700000001 [lua|FATAL]:{\"x\":1}\0"s);
+    EXPECT_EQ(body,
+              "1700000000 [lua|ERROR]:{}\0"s
+              "1700000001 [lua|FATAL]:{\"x\":1}\0"s);
     ErrorBatch::WriteBody({}, body);
     EXPECT_EQ(body, "");
 }
@@ -56,7 +61,8 @@ TEST(ErrorBatchAdd, KeepsBothMessagesOfOneMillisecond) {
     EXPECT_TRUE(batch.add(500, "second"));
     EXPECT_TRUE(batch.add(500, "third"));
     EXPECT_TRUE(batch.add(501, "fourth"));  // its own millisecond is taken by now
-    EXPECT_EQ(batch.entries(), (ErrorMessages{{500, "first"}, {501, "second"}, {502, "third"}, {503, "fourth"}}));
+    EXPECT_EQ(batch.entries(),
+              (ErrorMessages{{500, "first"}, {501, "second"}, {502, "third"}, {503, "fourth"}}));
 }
 
 TEST(ErrorBatchAdd, PastFiftyEntriesTheNewest24Remain) {

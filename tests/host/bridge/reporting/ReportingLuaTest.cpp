@@ -50,6 +50,10 @@ TEST_F(ReportingLuaTest, ScriptsReachTheReporterByItsNames) {
         r:SetHeaderInfo("uid", "from-lua")
         r:SetShowMsg(true)
         r:SendLuaError("oops\nstack traceback:\n\t[C]: in ?")
+    )");
+    // The reporter hears the log from its first frame on; CrashC's error arrives through the log.
+    step();
+    run(R"(
         r:CrashC()
         r:SetSendErrorStatus(false)
     )");
@@ -62,8 +66,9 @@ TEST_F(ReportingLuaTest, ScriptsReachTheReporterByItsNames) {
     EXPECT_EQ(*r->header().find("uid"), "from-lua");
     ErrorMessages batch = r->batch();
     ASSERT_EQ(batch.size(), 2u);
-    EXPECT_EQ(batch.begin()->second,
-              R"( [lua|ERROR]:{"content":"DebugError","stacktrace":"oops\nstack traceback:\n\t[C]: in ?\nLuaInfo"})");
+    EXPECT_EQ(
+        batch.begin()->second,
+        R"( [lua|ERROR]:{"content":"DebugError","stacktrace":"oops\nstack traceback:\n\t[C]: in ?\nLuaInfo"})");
     EXPECT_TRUE(batch.rbegin()->second.starts_with(R"( [lua|FATAL]:{"content":"std::out_of_range: )"));
 
     std::string ip = eval<std::string>("CatchException.GetLocalIPAddress()");
@@ -119,9 +124,11 @@ TEST_F(DemoErrorTest, AScriptErrorReachesTheServerAsABatchEntry) {
     auto uploads = server.uploads("logservice.php");
     ASSERT_EQ(uploads.size(), 1u);
     const std::string& body = uploads[0].body;
-    EXPECT_TRUE(body.starts_with(R"(1700000000 [lua|ERROR]:{"content":"DebugError","stacktrace":"routine failed: )"))
+    EXPECT_TRUE(
+        body.starts_with(R"(1700000000 [lua|ERROR]:{"content":"DebugError","stacktrace":"routine failed: )"))
         << body;
-    EXPECT_NE(body.find("demo_failure:5: attempt to index local 'army' (a nil value)"), std::string::npos) << body;
+    EXPECT_NE(body.find("demo_failure:5: attempt to index local 'army' (a nil value)"), std::string::npos)
+        << body;
     EXPECT_NE(body.find("stack traceback:\\n"), std::string::npos) << body;
     EXPECT_TRUE(body.ends_with("\\nLuaInfo\"}\0"s)) << body;
     // The error went to the reporter, not to the log as an error of its own.

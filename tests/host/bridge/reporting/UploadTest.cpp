@@ -164,7 +164,8 @@ TEST_F(CrashFileTest, FilesAreUploadedOneAfterTheOtherAndDeletedAfterSuccess) {
 
     auto uploads = server.uploads(kCrash);
     ASSERT_EQ(uploads.size(), 2u);
-    EXPECT_TRUE(uploads[0].query.starts_with("file=a.crash&bundle_name=com.fern.game&cpuabi=ARM64-FP-ASIMD&"));
+    EXPECT_TRUE(
+        uploads[0].query.starts_with("file=a.crash&bundle_name=com.fern.game&cpuabi=ARM64-FP-ASIMD&"));
     EXPECT_EQ(uploads[0].body, "first dump");
     EXPECT_TRUE(uploads[1].query.starts_with("file=b.crash&"));
     EXPECT_EQ(uploads[1].body, "second\0dump"s);
@@ -183,7 +184,8 @@ TEST_F(CrashFileTest, AFailedUploadLeavesTheFileForTheNextStart) {
     advance(2.0);
     EXPECT_EQ(server.uploads(kCrash).size(), 1u);
     EXPECT_TRUE(exists("only.crash"));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "Upload Failed Crash File " + (app / "crash" / "only.crash").string()));
+    EXPECT_TRUE(
+        log.contains(LogLevel::Error, "Upload Failed Crash File " + (app / "crash" / "only.crash").string()));
     // The failure is an error log like any other, so it goes out with the next batch.
     EXPECT_FALSE(r->batch().empty());
 }
@@ -211,7 +213,8 @@ TEST_F(CrashFileTest, DirectoryCasesAreLoggedAndEndTheRoutine) {
     };
     const Case cases[] = {
         {"no setting", "", LogLevel::Info, "Empty Crash Dir "},
-        {"missing folder", "/nonexistent/crashes", LogLevel::Warning, "Invalid Crash Dir /nonexistent/crashes"},
+        {"missing folder", "/nonexistent/crashes", LogLevel::Warning,
+         "Invalid Crash Dir /nonexistent/crashes"},
         {"no crash files", "(empty)", LogLevel::Info, "Not Has Android Crash File"},
     };
     for (const Case& c : cases) {
