@@ -55,7 +55,9 @@ void bindActionCore(lua_State* L) {
         .method("EasePercent", &AcTimeAction::EasePercent)
         .method("onRepeat", &AcTimeAction::onRepeat);
 
-    lua::Class<AcDelayTime>(L, "AcDelayTime").base<AcTimeAction>().constructor(makeShared<AcDelayTime, float>());
+    lua::Class<AcDelayTime>(L, "AcDelayTime")
+        .base<AcTimeAction>()
+        .constructor(makeShared<AcDelayTime, float>());
 
     lua::Class<AcQueue>(L, "AcQueue")
         .base<AcAction>()
@@ -92,8 +94,12 @@ void bindActionCatalogue(lua_State* L) {
     lua::Class<AcScaleTo>(L, "AcScaleTo")
         .base<AcTimeAction>()
         .constructor(makeShared<AcScaleTo, float, float, float, float>());
-    lua::Class<AcFadeTo>(L, "AcFadeTo").base<AcTimeAction>().constructor(makeShared<AcFadeTo, float, float>());
-    lua::Class<AcColorTo>(L, "AcColorTo").base<AcTimeAction>().constructor(makeShared<AcColorTo, float, Color>());
+    lua::Class<AcFadeTo>(L, "AcFadeTo")
+        .base<AcTimeAction>()
+        .constructor(makeShared<AcFadeTo, float, float>());
+    lua::Class<AcColorTo>(L, "AcColorTo")
+        .base<AcTimeAction>()
+        .constructor(makeShared<AcColorTo, float, Color>());
     lua::Class<AcBezierTo>(L, "AcBezierTo")
         .base<AcTimeAction>()
         .constructor(makeShared<AcBezierTo, float, Vector3, Vector3>())

@@ -18,7 +18,8 @@ void bindRateEase(lua_State* L, const char* name) {
 
 template <class E>
 void bindPlainEase(lua_State* L, const char* name) {
-    lua::Class<E>(L, name).template base<AcEase::BaseEase>().constructor([] { return std::make_shared<E>(); });
+    lua::Class<E>(L, name).template base<AcEase::BaseEase>().constructor(
+        [] { return std::make_shared<E>(); });
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "host/ui/ButtonEffectFunction.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "host/actions/AcCallFuncOAction.h"
+#include "host/actions/AcQueue.h"
+#include "host/actions/AcScale.h"
 #include "host/ui/UIBaseItem.h"
 
 namespace fern::host {
@@ -33,12 +37,30 @@ void ButtonEffectFunction::tint(Color color) {
         if (Graphic* graphic = g.get()) graphic->setColor(color);
 }
 
-// The action system owns the scale actions of the effect; until it runs them on ub, the button keeps its
-// scale and the release restores the colours at once.
-void ButtonEffectFunction::runPressScaleAction() {}
+void ButtonEffectFunction::runPressScaleAction() {
+    Game::UIBaseItem* item = ub.get();
+    if (!item) return;
+    item->removeAllAction();
+    item->runAction(std::make_shared<Game::AcScaleTo>(kScaleDuration, kPressedScale * originScale.x,
+                                                      kPressedScale * originScale.y,
+                                                      kPressedScale * originScale.z));
+}
 
 void ButtonEffectFunction::runReleaseScaleAction(std::function<void()> restore) {
-    if (restore) restore();
+    Game::UIBaseItem* item = ub.get();
+    if (!item) {
+        // Nothing to run the scale on: the colours come back at once.
+        if (restore) restore();
+        return;
+    }
+    item->removeAllAction();
+    auto queue = std::make_shared<Game::AcQueue>();
+    queue->addAction(
+        std::make_shared<Game::AcScaleTo>(kScaleDuration, originScale.x, originScale.y, originScale.z));
+    queue->addAction(std::make_shared<Game::AcCallFuncOAction>([restore = std::move(restore)](SceneObject*) {
+        if (restore) restore();
+    }));
+    item->runAction(queue);
 }
 
 }  // namespace fern::host

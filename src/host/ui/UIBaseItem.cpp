@@ -88,7 +88,8 @@ void UIBaseItem::stopAction(const std::shared_ptr<AcAction>& action) {
 
 void UIBaseItem::removeAllAction() {
     if (m_update) {
-        for (size_t i = 0; i < m_actions.size(); ++i) stopAction(std::shared_ptr<AcAction>(m_actions[i]));
+        for (size_t i = 0; i < m_actions.size(); ++i)
+            stopAction(m_actions[i]);
         return;
     }
     // Taken out of the lists first: nothing an exit does can reach lists that are being emptied.
@@ -97,18 +98,22 @@ void UIBaseItem::removeAllAction() {
     m_actions.clear();
     m_actionsDel.clear();
     m_actionsAdd.clear();
-    for (const auto& a : running) a->OnExit();
-    for (const auto& a : dropped) a->OnExit();
-    for (const auto& a : added) a->OnExit();
+    for (const auto& a : running)
+        a->OnExit();
+    for (const auto& a : dropped)
+        a->OnExit();
+    for (const auto& a : added)
+        a->OnExit();
 }
 
 bool UIBaseItem::runningAction(const AcAction* action) const {
     if (!action) return !m_actions.empty();
-    return std::any_of(m_actions.begin(), m_actions.end(), [action](const auto& a) { return a.get() == action; });
+    return holds(m_actions, action);
 }
 
 void UIBaseItem::setAllActionActivity(bool b) {
-    for (const auto& a : m_actions) a->setActive(b);
+    for (const auto& a : m_actions)
+        a->setActive(b);
 }
 
 bool UIBaseItem::tickActions() {
@@ -124,7 +129,8 @@ bool UIBaseItem::tickActions() {
         if (!self) return false;
         if (action->finish()) m_actionsDel.push_back(std::move(action));
     }
-    for (const auto& gone : m_actionsDel) removeFirst(m_actions, gone.get());
+    for (const auto& gone : m_actionsDel)
+        removeFirst(m_actions, gone.get());
     m_actions.insert(m_actions.end(), m_actionsAdd.begin(), m_actionsAdd.end());
     return true;
 }

@@ -20,7 +20,9 @@ protected:
     void SetUp() override { engine = std::make_unique<Engine>(dir.path()); }
     void TearDown() override { engine.reset(); }
 
-    SceneObject* object(const char* name = "target", bool ui = false) { return SceneObject::create(name, ui); }
+    SceneObject* object(const char* name = "target", bool ui = false) {
+        return SceneObject::create(name, ui);
+    }
     // One engine frame of `dt` seconds (scaled by the time scale).
     void frame(double dt) { engine->step(dt); }
     // One frame, then one time step of the action, as its host would do in that frame.

@@ -2,10 +2,10 @@
 #include <limits>
 #include <memory>
 
+#include "ActionTestSupport.h"
 #include "host/actions/AcDelayTime.h"
 #include "host/actions/AcEase.h"
 #include "host/actions/AcTimeAction.h"
-#include "ActionTestSupport.h"
 
 namespace fern::host::test {
 namespace {
@@ -65,7 +65,8 @@ TEST_F(ClockTest, RepeatCountsBelowOneRunWithoutEnd) {
     for (int times : {0, -1, -7}) {
         CountingAction a(0.125f);
         a.setRepeat(times);
-        for (int i = 0; i < 40; ++i) tick(a, 0.1875);  // 1.5 passes a frame
+        for (int i = 0; i < 40; ++i)
+            tick(a, 0.1875);  // 1.5 passes a frame
         EXPECT_FALSE(a.finish()) << times;
         EXPECT_EQ(a.repeats, 40) << "once per tick, however many passes it covered";
         EXPECT_EQ(a.m_loops, 60);
@@ -149,10 +150,20 @@ TEST_F(ClockTest, TheEaseShapesEveryTickAndTheEndOfTheLastPass) {
 }
 
 TEST_F(ClockTest, TheEaseAlsoShapesTheRestCarriedIntoTheNextPass) {
-    AcTimeAction a(0.25f);
+    AcTimeAction a(0.125f);
     a.setRepeat(0);
     a.SetEase(std::make_shared<AcEase::EaseIn>(2.0f));
-    tick(a, 0.375);  // 1.5 passes
+    tick(a, 0.1875);  // 1.5 passes
+    EXPECT_FLOAT_EQ(a.m_percent, 0.25f);
+}
+
+// The clock reads the engine's scaled frame time, which the engine caps per frame (a stall of a second
+// advances the game by the cap only); the actions follow the game clock, not the wall clock.
+TEST_F(ClockTest, ALongFrameAdvancesByTheEnginesCappedFrameTime) {
+    AcTimeAction a(1.0f);
+    engine->time().setMaximumDeltaTime(0.25f);
+    tick(a, 0.75);
+    EXPECT_FLOAT_EQ(a.m_delta, 0.25f);
     EXPECT_FLOAT_EQ(a.m_percent, 0.25f);
 }
 

@@ -21,12 +21,14 @@ class QueueTest : public ActionTest {
 protected:
     // A native callback step that writes `mark` into the trail.
     std::shared_ptr<AcCallFuncOAction> mark(std::string text) {
-        return std::make_shared<AcCallFuncOAction>(
-            [this, text = std::move(text)](SceneObject* target) { trail.push_back(text + "@" + target->name()); });
+        return std::make_shared<AcCallFuncOAction>([this, text = std::move(text)](SceneObject* target) {
+            trail.push_back(text + "@" + target->name());
+        });
     }
     std::shared_ptr<AcQueue> queueOf(std::vector<std::shared_ptr<AcAction>> steps) {
         auto q = std::make_shared<AcQueue>();
-        for (auto& s : steps) q->addAction(std::move(s));
+        for (auto& s : steps)
+            q->addAction(std::move(s));
         return q;
     }
     // Ticks until the action finishes (at most `limit` frames of `dt`); the number of ticks it took.
@@ -112,7 +114,8 @@ TEST_F(QueueTest, AFrozenStepHoldsTheQueue) {
     auto q = queueOf({delay, mark("after")});
     q->runWidthTarget(object());
     delay->setActive(false);
-    for (int i = 0; i < 4; ++i) tick(*q, 0.125);
+    for (int i = 0; i < 4; ++i)
+        tick(*q, 0.125);
     EXPECT_TRUE(trail.empty());
     delay->setActive(true);
     tick(*q, 0.125);
@@ -153,9 +156,10 @@ TEST_F(QueueTest, SquashAndStretchScalesAroundTheNormalWithZFixedAtOne) {
         EXPECT_EQ(second->m_endZ, 1.0f);
         EXPECT_EQ(first->m_duration, 0.125f);
     }
-    EXPECT_EQ(std::static_pointer_cast<Game::AcScaleTo>(AcAction::createBSAction({}, 1, 0.1f, 0.0f)->m_actions[0])
-                  ->m_duration,
-              0.0001f);
+    EXPECT_EQ(
+        std::static_pointer_cast<Game::AcScaleTo>(AcAction::createBSAction({}, 1, 0.1f, 0.0f)->m_actions[0])
+            ->m_duration,
+        0.0001f);
 
     SceneObject* target = object();
     auto q = AcAction::createBSAction({1.0f, 1.0f, 1.0f}, 1, 0.25f, 0.125f);

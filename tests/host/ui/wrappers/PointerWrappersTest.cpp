@@ -60,6 +60,8 @@ TEST_F(PointerWrappersTest, PressEffectGreysOnPressAndRestoresOnRelease) {
     EXPECT_EQ(price->color(), Color::white()) << "only the listed graphics";
 
     release({530, 260});
+    EXPECT_EQ(own->color(), grey) << "the colours come back once the button has scaled back";
+    step();
     EXPECT_EQ(own->color(), Color::white());
     EXPECT_EQ(label->color(), Color::white());
 }
@@ -95,6 +97,7 @@ TEST_F(PointerWrappersTest, PressEffectOnAButtonLeavesTheClickToTheButton) {
     EXPECT_EQ(image->color(), effect->greyColor);
     EXPECT_EQ(clicks, 0);
     release(kScreenCentre);
+    step();  // the scale back, then the colours
     EXPECT_EQ(image->color(), Color::white());
     EXPECT_EQ(clicks, 1);
 }
