@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBindings.h"
@@ -126,6 +127,13 @@ void bindUiGraphics(lua_State* L) {
         .property("texture", &RawImage::texture, &RawImage::setTexture)
         .property("uvRect", &RawImage::uvRect, &RawImage::setUvRect)
         .method("SetNativeSize", &RawImage::setNativeSize);
+    Class<SkeletonGraphic>(L, "SkeletonGraphic")
+        .base<Graphic>()
+        .property(
+            "skeletonData", [](const SkeletonGraphic& g) { return g.skeletonData(); },
+            [](SkeletonGraphic& g, SkeletonData* data) { g.setSkeletonData(data); })
+        .property("timeScale", &SkeletonGraphic::timeScale, &SkeletonGraphic::setTimeScale)
+        .field("unscaledTime", &SkeletonGraphic::unscaledTime);
     Class<Text>(L, "Text")
         .base<Graphic>()
         .property("text", &Text::text, &Text::setText)

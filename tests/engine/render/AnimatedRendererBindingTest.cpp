@@ -64,6 +64,15 @@ TEST_F(AnimatedRendererBindingTest, ScriptsClearTrailsAndReadSkeletons) {
     EXPECT_FLOAT_EQ(eval<float>("data:GetDuration('fly')"), 0.75f);
     EXPECT_TRUE(eval<bool>("bird.skeletonData == data"));
     EXPECT_FLOAT_EQ(eval<float>("bird.timeScale"), 0.5f);
+
+    run(R"(
+        canvasBird = SceneObject.new("CanvasBird"):AddComponent("SkeletonGraphic")
+        canvasBird.skeletonData = data
+        canvasBird.unscaledTime = true
+        canvasBird.timeScale = 2
+    )");
+    EXPECT_TRUE(eval<bool>("canvasBird.skeletonData == data and canvasBird.unscaledTime"));
+    EXPECT_FLOAT_EQ(eval<float>("canvasBird.timeScale"), 2.0f);
 }
 
 }  // namespace
