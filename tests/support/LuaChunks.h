@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "engine/lua/LuaError.h"
 #include "engine/lua/LuaState.h"
 
 namespace fern::lua::test {
 
-// A fresh state per test, with helpers to run code and read a global back.
-class LuaTest : public ::testing::Test {
+// A fresh Lua state with helpers to run code and read a global back; mixed into fixtures that have a base of
+// their own (an engine, a server) as well as used through LuaTest.
+class LuaChunks {
 protected:
     LuaState lua;
     lua_State* L = lua.get();
@@ -35,5 +37,8 @@ protected:
         return "";
     }
 };
+
+// A fresh state per test.
+class LuaTest : public ::testing::Test, public LuaChunks {};
 
 }  // namespace fern::lua::test

@@ -7,12 +7,13 @@
 #include "engine/lua/LuaError.h"
 #include "engine/lua/LuaState.h"
 #include "host/HostBindings.h"
+#include "support/LuaChunks.h"
 
 namespace fern::host::CxLanguage::test {
 namespace {
 
 // Scripts against the language manager of a real engine whose package holds the test's language files.
-class LanguageManagerBindingTest : public LanguageTest {
+class LanguageManagerBindingTest : public LanguageTest, public lua::test::LuaChunks {
 protected:
     void startScripts(const std::string& systemLanguage) {
         start(systemLanguage);
@@ -23,22 +24,10 @@ protected:
         lua.close();
         LanguageTest::TearDown();
     }
-    void run(const std::string& code) { lua.doString(code, "=test"); }
-    template <class T>
-    T eval(const std::string& expression) {
-        run("__result = " + expression);
-        lua_getglobal(L, "__result");
-        T value = lua::Stack<T>::get(L, -1);
-        lua_pop(L, 1);
-        return value;
-    }
     // Frames until the global `name` is set.
     bool stepUntilGlobal(const std::string& name) {
         return stepUntil([&] { return eval<bool>(name + " ~= nil"); });
     }
-
-    lua::LuaState lua;
-    lua_State* L = lua.get();
 };
 
 TEST_F(LanguageManagerBindingTest, ScriptsLoadQueryAndSwitchTheLanguage) {

@@ -151,7 +151,7 @@ protected:
         AnimTest::SetUp();
         effect = SceneObject::create("Arrow");
         own = effect->addComponent<TrailRenderer>();
-        below = child("Tip", child("Shaft", effect))->addComponent<TrailRenderer>();
+        below = child("Tip", child("Shaft", effect))->template addComponent<TrailRenderer>();
         for (TrailRenderer* t : {own, below})
             t->setMinVertexDistance(0.0f);
         cleaner = effect->addComponent<Cleaner>();

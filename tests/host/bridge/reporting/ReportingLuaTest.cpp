@@ -13,31 +13,19 @@
 #include "host/core/GameConfig.h"
 #include "host/core/LuaManager.h"
 #include "native/Wicket.h"
+#include "support/LuaChunks.h"
 
 namespace fern::host::test {
 namespace {
 
 using namespace std::string_literals;
 
-class ReportingLuaTest : public ReportingTest {
+class ReportingLuaTest : public ReportingTest, public lua::test::LuaChunks {
 protected:
     void TearDown() override {
         lua.close();
         ReportingTest::TearDown();
     }
-
-    void run(const std::string& code) { lua.doString(code, "=test"); }
-    template <class T>
-    T eval(const std::string& expression) {
-        run("__result = " + expression);
-        lua_getglobal(L, "__result");
-        T value = lua::Stack<T>::get(L, -1);
-        lua_pop(L, 1);
-        return value;
-    }
-
-    lua::LuaState lua;
-    lua_State* L = lua.get();
 };
 
 TEST_F(ReportingLuaTest, ScriptsReachTheReporterByItsNames) {

@@ -7,11 +7,12 @@
 #include "engine/lua/LuaState.h"
 #include "engine/lua/Stack.h"
 #include "host/HostBindings.h"
+#include "support/LuaChunks.h"
 
 namespace fern::host::test {
 namespace {
 
-class GameConfigBindingTest : public ConfigTest {
+class GameConfigBindingTest : public ConfigTest, public lua::test::LuaChunks {
 protected:
     void SetUp() override {
         boot({{"platform", "windows"}});
@@ -22,19 +23,6 @@ protected:
         lua.close();
         ConfigTest::TearDown();
     }
-
-    void run(const std::string& code) { lua.doString(code, "=test"); }
-    template <class T>
-    T eval(const std::string& expression) {
-        run("__result = " + expression);
-        lua_getglobal(L, "__result");
-        T value = lua::Stack<T>::get(L, -1);
-        lua_pop(L, 1);
-        return value;
-    }
-
-    lua::LuaState lua;
-    lua_State* L = lua.get();
 };
 
 TEST_F(GameConfigBindingTest, ScriptsReadAndWriteTheStaticFields) {
