@@ -24,6 +24,8 @@ void bindGameConfig(lua_State* L);  // GameConfig, DeviceManager, GameConst, E_U
 void bindLuaManager(lua_State* L);  // LuaManager, WicketInterface
 // update
 void bindFileUtilities(lua_State* L);  // UGFileUtil, FileUtility, FileEntry
+void bindDataConfigManager(lua_State* L);  // Game.DataConfigManager
+void bindResourceManager(lua_State* L);    // Game.ResourceManager, Game.ABNode, Asset
 // i18n
 void registerLanguageBindings(lua_State* L);
 void bindLanguageData(lua_State* L);        // CxLanguage.CxLanguageDatas
