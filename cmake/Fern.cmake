@@ -37,6 +37,9 @@ function(fern_module layer name)
     add_library(${target} STATIC ${sources})
     fern_code(${target})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    # Host modules use each other both ways (a UI element hosts actions, an action finds its UI element): the
+    # linker walks such a group of static libraries several times.
+    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
     set_property(GLOBAL APPEND PROPERTY FERN_${layer}_MODULES ${target})
 endfunction()
 

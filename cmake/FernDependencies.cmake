@@ -44,5 +44,10 @@ if(NOT FERN_FUZZ)
     find_library(FERN_HTTPLIB_LIBRARY NAMES cpp-httplib REQUIRED)
     add_library(fern_httplib INTERFACE)
     target_include_directories(fern_httplib INTERFACE ${FERN_HTTPLIB_INCLUDE})
-    target_link_libraries(fern_httplib INTERFACE ${FERN_HTTPLIB_LIBRARY} Threads::Threads)
+    target_link_libraries(fern_httplib INTERFACE ${FERN_HTTPLIB_LIBRARY} OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB
+        Threads::Threads)
+    # Debian's compiled cpp-httplib is built with TLS, zlib and Brotli support, and its classes change shape with
+    # them: everything that includes its header must see the same switches.
+    target_compile_definitions(fern_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT
+        CPPHTTPLIB_BROTLI_SUPPORT)
 endif()

@@ -122,13 +122,14 @@ int size(lua_State* L) {
     return 1;
 }
 
-constexpr luaL_Reg kFunctions[] = {{"read", read}, {"write", write}, {"size", size}, {nullptr, nullptr}};
+constexpr luaL_Reg kHeaderCvtFunctions[] = {
+    {"read", read}, {"write", write}, {"size", size}, {nullptr, nullptr}};
 
 }  // namespace
 
 extern "C" int luaopen_headercvt(lua_State* L) {
     lua_newtable(L);
-    luaL_register(L, nullptr, kFunctions);
+    luaL_register(L, nullptr, kHeaderCvtFunctions);
     lua_pushvalue(L, -1);
     lua_setglobal(L, "headercvt");
     return 1;

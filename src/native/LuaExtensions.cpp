@@ -199,7 +199,7 @@ int contains(lua_State* L) {
     return 1;
 }
 
-constexpr luaL_Reg kFunctions[] = {
+constexpr luaL_Reg kExtensionFunctions[] = {
     {"split", split}, {"trim", trim}, {"startswith", startswith}, {"endswith", endswith}, {"count", count},
     {"keys", keys},   {"copy", copy}, {"contains", contains},     {nullptr, nullptr},
 };
@@ -225,7 +225,7 @@ void offer(lua_State* L, const char* library, std::initializer_list<const char*>
 
 extern "C" int luaopen_lua_extensions(lua_State* L) {
     lua_newtable(L);
-    luaL_register(L, nullptr, kFunctions);
+    luaL_register(L, nullptr, kExtensionFunctions);
     int module = lua_gettop(L);
     offer(L, "string", {"split", "trim", "startswith", "endswith"}, module);
     offer(L, "table", {"count", "keys", "copy", "contains"}, module);

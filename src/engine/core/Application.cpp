@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Settings.h"
 #include "engine/core/StackTrace.h"
 #include "engine/core/SystemLanguage.h"
@@ -15,12 +16,6 @@
 namespace fern {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
 
 std::string slashed(const std::filesystem::path& p) {
     return p.lexically_normal().generic_string();
@@ -34,7 +29,8 @@ struct UnhandledExceptionListeners {
 };
 
 UnhandledExceptionListeners& unhandledListeners() {
-    static UnhandledExceptionListeners* listeners = new UnhandledExceptionListeners;  // outlives static teardown
+    static UnhandledExceptionListeners* listeners =
+        new UnhandledExceptionListeners;  // outlives static teardown
     return *listeners;
 }
 
@@ -66,7 +62,7 @@ Application::Application(std::filesystem::path appDir, const Settings& settings,
         }
         systemLanguage_ = languageFromLocale(locale ? locale : "");
     }
-    std::string network = lower(settings.get("network", "wifi"));
+    std::string network = asciiLower(settings.get("network", "wifi"));
     if (network == "none")
         reachability_ = NetworkReachability::NotReachable;
     else if (network == "cellular")
@@ -77,7 +73,7 @@ Application::Application(std::filesystem::path appDir, const Settings& settings,
 }
 
 bool Application::parsePlatform(std::string_view text, Platform& out) {
-    std::string name = lower(text);
+    std::string name = asciiLower(text);
     static const std::pair<const char*, Platform> kNames[] = {
         {"linux", Platform::LinuxPlayer},     {"android", Platform::Android},
         {"windows", Platform::WindowsPlayer}, {"osx", Platform::OSXPlayer},

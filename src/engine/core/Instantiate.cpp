@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kCloneSuffix = "(Clone)";
 
-Engine& currentEngine() {
+Engine& runningEngine() {
     Engine* e = Engine::current();
     if (!e) throw std::logic_error("instantiate needs a running engine");
     return *e;
@@ -142,15 +142,15 @@ Component* instantiate(Engine& engine, const Component& original, Transform* par
 }
 
 SceneObject* instantiate(const Template& tmpl, Transform* parent, std::string* error) {
-    return instantiate(currentEngine(), tmpl, parent, error);
+    return instantiate(runningEngine(), tmpl, parent, error);
 }
 
 SceneObject* instantiate(const SceneObject& original, Transform* parent) {
-    return instantiate(currentEngine(), original, parent);
+    return instantiate(runningEngine(), original, parent);
 }
 
 Component* instantiate(const Component& original, Transform* parent) {
-    return instantiate(currentEngine(), original, parent);
+    return instantiate(runningEngine(), original, parent);
 }
 
 }  // namespace fern

@@ -1,4 +1,5 @@
 #include "engine/core/Settings.h"
+#include "engine/core/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,8 +46,7 @@ double Settings::getDouble(std::string_view key, double fallback) const {
 bool Settings::getBool(std::string_view key, bool fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    std::string text(trimmed(it->second));
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string text = asciiLower(trimmed(it->second));
     if (text == "1" || text == "true" || text == "yes" || text == "on") return true;
     if (text == "0" || text == "false" || text == "no" || text == "off") return false;
     return fallback;

@@ -13,4 +13,11 @@ void bindUiEvents(lua_State* L);
 void bindUiGraphics(lua_State* L);
 void bindUiWidgets(lua_State* L);
 
+// Enum values from scripts arrive as numbers; out-of-range ones are refused rather than stored.
+template <class E>
+bool inRange(E value, E last) {
+    auto v = static_cast<int>(value);
+    return v >= 0 && v <= static_cast<int>(last);
+}
+
 }  // namespace fern::lua

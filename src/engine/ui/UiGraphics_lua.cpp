@@ -48,13 +48,6 @@ void bindUiEnums(lua_State* L) {
         .value("Filled", Image::Type::Filled);
 }
 
-// Enum values from scripts arrive as numbers; out-of-range ones are refused rather than stored.
-template <class E>
-bool inRange(E value, E last) {
-    auto v = static_cast<int>(value);
-    return v >= 0 && v <= static_cast<int>(last);
-}
-
 }  // namespace
 
 void bindUiGraphics(lua_State* L) {

@@ -15,12 +15,6 @@ namespace fern::lua {
 
 namespace {
 
-template <class E>
-bool inRange(E value, E last) {
-    auto v = static_cast<int>(value);
-    return v >= 0 && v <= static_cast<int>(last);
-}
-
 // The script-visible event of a widget, under `name`.
 template <class W, class... Args>
 auto event(UiEvent<Args...>& (W::*member)()) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,16 +17,7 @@
 
 namespace fern::host::Game {
 
-namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DataConfigDevice DataConfigDevice::Current() {
     DataConfigDevice device;
@@ -34,7 +26,7 @@ DataConfigDevice DataConfigDevice::Current() {
     device.versionCode = std::to_string(DeviceManager::AppVersionCode());
     if (Engine* engine = Engine::current()) {
         device.versionName = engine->application().version();
-        device.platform = lower(Application::platformName(engine->application().platform()));
+        device.platform = asciiLower(Application::platformName(engine->application().platform()));
     }
     return device;
 }

@@ -5,19 +5,13 @@
 #include <cctype>
 #include <sstream>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Log.h"
 #include "host/update/DataConfigManager.h"
 
 namespace fern::host::Game {
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::string outerXml(const pugi::xml_node& node) {
     std::ostringstream out;
@@ -29,7 +23,7 @@ template <class L>
 std::unique_ptr<DataConfigManager::LimitUnit> makeLimit(const pugi::xml_node& element, const char* attribute,
                                                         const DataConfigManager::DataStateUnit& item) {
     auto limit = std::make_unique<L>();
-    limit->mValue = lower(element.attribute(attribute).value());
+    limit->mValue = asciiLower(element.attribute(attribute).value());
     limit->mName = item.mDesc;
     limit->mId = item.mId;
     return limit;
@@ -60,7 +54,7 @@ bool DataConfigManager::LimitUnit::CheckUnit(const DataConfigDevice&) const {
 bool DataConfigManager::LimitUnit::checkValue(const std::string& deviceValue,
                                               std::string_view failText) const {
     if (mValue.empty() || mValue == "default") return true;
-    const std::string own = lower(deviceValue);
+    const std::string own = asciiLower(deviceValue);
     size_t start = 0;
     while (start <= mValue.size()) {
         size_t end = mValue.find(',', start);
@@ -136,7 +130,7 @@ bool DataConfigManager::ParseDocument(std::string_view text, const DataConfigDev
         auto item = std::make_unique<DataStateUnit>();
         item->mId = id.value();
         item->mDesc = element.attribute("name").value();
-        item->mValue = lower(element.attribute("enable").value());
+        item->mValue = asciiLower(element.attribute("enable").value());
         item->mLimitDict.emplace_back("channel", makeLimit<ChannelLimitUnit>(element, "channel", *item));
         item->mLimitDict.emplace_back("country", makeLimit<CountryLimitUnit>(element, "country", *item));
         item->mLimitDict.emplace_back("version", makeLimit<VersionLimitUnit>(element, "version", *item));

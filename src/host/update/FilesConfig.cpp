@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Log.h"
 #include "host/update/BitRecover.h"
 #include "host/update/UGFileUtil.h"
@@ -14,13 +15,6 @@ namespace {
 
 // Bytes of the smallest node: two empty strings, the size, the two bytes and the property.
 constexpr size_t kMinNodeBytes = 2 + 2 + 8 + 1 + 1 + 4;
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 void refuse(std::string_view name, std::string_view where) {
     Log::error(std::string(where) + ": refused the file node \"" + std::string(name) +
@@ -186,9 +180,9 @@ bool FilesConfig::haveFile(const FileNode& node) const {
         const FileNode* found = GetFileNodeByName(node.fileName);
         return found && found->hash == node.hash;
     }
-    const std::string wanted = lower(node.hash);
+    const std::string wanted = asciiLower(node.hash);
     for (const NodePtr& n : list)
-        if (n->fileName == node.fileName && lower(n->hash) == wanted) return true;
+        if (n->fileName == node.fileName && asciiLower(n->hash) == wanted) return true;
     return false;
 }
 

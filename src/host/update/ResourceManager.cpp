@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -123,9 +124,7 @@ void ResourceManager::CleanGameData() {
 }
 
 std::string ResourceManager::ModelFileName(std::string_view modelName) {
-    std::string name(modelName);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string name = asciiLower(modelName);
     if (!endsWith(name, kBundleExt)) name += kBundleExt;
     return name;
 }

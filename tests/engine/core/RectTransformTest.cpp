@@ -7,10 +7,10 @@
 namespace fern::test {
 namespace {
 
-constexpr float kEps = 1e-3f;
+constexpr float kRectEps = 1e-3f;
 
-#define EXPECT_VEC(actual, expected)                     \
-    EXPECT_TRUE(approxEqual((actual), (expected), kEps)) \
+#define EXPECT_VEC(actual, expected)                         \
+    EXPECT_TRUE(approxEqual((actual), (expected), kRectEps)) \
         << #actual << " = (" << (actual).x << ", " << (actual).y << ")"
 
 class RectTransformTest : public EngineTest {
@@ -42,17 +42,17 @@ protected:
 };
 
 TEST_F(RectTransformTest, StretchedChildrenFollowTheParentsRect) {
-    EXPECT_TRUE(approxEqual(root->rect(), Rect(-500, -1000, 1000, 2000), kEps));
-    EXPECT_TRUE(approxEqual(panel->rect(), Rect(-490, -980, 980, 1960), kEps));
+    EXPECT_TRUE(approxEqual(root->rect(), Rect(-500, -1000, 1000, 2000), kRectEps));
+    EXPECT_TRUE(approxEqual(panel->rect(), Rect(-490, -980, 980, 1960), kRectEps));
     EXPECT_VEC(Vector2(panel->localPosition()), Vector2(5, 0));
     EXPECT_VEC(Vector2(corner->localPosition()), Vector2(-480, 970));
-    EXPECT_TRUE(approxEqual(corner->rect(), Rect(0, -50, 100, 50), kEps));
+    EXPECT_TRUE(approxEqual(corner->rect(), Rect(0, -50, 100, 50), kRectEps));
 
     // The parent's rect changes: children move and resize on the next read.
     root->setSizeDelta({2000, 1000});
-    EXPECT_TRUE(approxEqual(panel->rect(), Rect(-990, -480, 1980, 960), kEps));
+    EXPECT_TRUE(approxEqual(panel->rect(), Rect(-990, -480, 1980, 960), kRectEps));
     EXPECT_VEC(Vector2(corner->localPosition()), Vector2(-980, 470));
-    EXPECT_TRUE(approxEqual(corner->position(), Vector3(-975, 470, 0), kEps));
+    EXPECT_TRUE(approxEqual(corner->position(), Vector3(-975, 470, 0), kRectEps));
     EXPECT_VEC(corner->anchoredPosition(), Vector2(10, -10));
 }
 
@@ -69,7 +69,7 @@ TEST_F(RectTransformTest, SizeAlongCurrentAnchorsAndOffsets) {
     EXPECT_VEC(panel->offsetMax(), Vector2(-5, -20));
     panel->setOffsetMin({10, 10});
     panel->setOffsetMax({-10, -10});
-    EXPECT_TRUE(approxEqual(panel->rect(), Rect(-490, -990, 980, 1980), kEps));
+    EXPECT_TRUE(approxEqual(panel->rect(), Rect(-490, -990, 980, 1980), kRectEps));
     EXPECT_VEC(Vector2(panel->localPosition()), Vector2(0, 0));
 }
 
@@ -85,7 +85,7 @@ TEST_F(RectTransformTest, LocalPositionAndAnchoredPositionStayInStep) {
 TEST_F(RectTransformTest, ReparentingKeepsWorldPoseOrLayoutValues) {
     Vector3 world = corner->position();
     corner->setParent(root, true);
-    EXPECT_TRUE(approxEqual(corner->position(), world, kEps));
+    EXPECT_TRUE(approxEqual(corner->position(), world, kRectEps));
     // In the root's rect the corner anchor (0,1) sits at (-500, 1000).
     EXPECT_VEC(corner->anchoredPosition(), Vector2(world.x + 500, world.y - 1000));
 
@@ -124,8 +124,8 @@ TEST_F(RectTransformTest, ScreenPointToLocalPoint) {
 TEST_F(RectTransformTest, WorldCornersAndConversionOfAPlainObject) {
     Vector3 corners[4];
     root->getWorldCorners(corners);
-    EXPECT_TRUE(approxEqual(corners[0], Vector3(-500, -1000, 0), kEps));
-    EXPECT_TRUE(approxEqual(corners[2], Vector3(500, 1000, 0), kEps));
+    EXPECT_TRUE(approxEqual(corners[0], Vector3(-500, -1000, 0), kRectEps));
+    EXPECT_TRUE(approxEqual(corners[2], Vector3(500, 1000, 0), kRectEps));
 
     SceneObject* plain = SceneObject::create("Plain");
     Transform* child = SceneObject::create("Child")->transform();
@@ -136,7 +136,7 @@ TEST_F(RectTransformTest, WorldCornersAndConversionOfAPlainObject) {
     EXPECT_EQ(old.get(), nullptr);
     EXPECT_EQ(plain->transform(), rt);
     EXPECT_EQ(child->parent(), rt);
-    EXPECT_TRUE(approxEqual(rt->localPosition(), Vector3(7, 8, 9), kEps));
+    EXPECT_TRUE(approxEqual(rt->localPosition(), Vector3(7, 8, 9), kRectEps));
     EXPECT_EQ(plain->addComponent<RectTransform>(), rt);
 }
 

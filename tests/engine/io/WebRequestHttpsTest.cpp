@@ -1,6 +1,5 @@
 // HTTPS requests check the server's certificate: a loopback server with a self-signed certificate must be
 // refused, never talked to.
-#define CPPHTTPLIB_OPENSSL_SUPPORT
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>

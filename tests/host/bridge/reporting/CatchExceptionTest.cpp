@@ -11,8 +11,6 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr const char* kBatch = "logservice.php";
-
 // The message an error log of this text gives.
 std::string errorEntry(const std::string& text) {
     return ErrorBatch::Format("DebugError", "\n" + text, "ERROR");

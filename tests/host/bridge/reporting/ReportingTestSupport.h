@@ -19,6 +19,10 @@
 
 namespace fern::host::test {
 
+// The two scripts of the crash-log server.
+inline constexpr const char* kBatch = "logservice.php";
+inline constexpr const char* kCrash = "crashreport.php";
+
 // An engine whose crash-log server is a loopback CrashLogServer, with fixed device facts and a pinned wall
 // clock (kNow, moved only by the test). Game time moves in steps of kStep seconds; after each step the
 // transfers in flight are let finish before time moves on, so every upload ends in the frame it would end

@@ -11,9 +11,6 @@ namespace {
 using namespace std::string_literals;
 using Mode = CrashLogServer::Mode;
 
-constexpr const char* kBatch = "logservice.php";
-constexpr const char* kCrash = "crashreport.php";
-
 TEST_F(ReportingTest, AFailedUploadIsSentAgainByTheNextLoopStep) {
     CatchException* r = reporter();
     server.setMode(kBatch, Mode::Fail);

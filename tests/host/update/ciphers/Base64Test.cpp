@@ -5,7 +5,7 @@
 namespace fern::host::test {
 namespace {
 
-std::vector<uint8_t> bytes(std::string_view s) {
+std::vector<uint8_t> textBytes(std::string_view s) {
     return {s.begin(), s.end()};
 }
 
@@ -21,15 +21,15 @@ TEST(Base64Test, PublishedVectorsBothWays) {
         {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, encoded] : cases) {
-        EXPECT_EQ(base64Encode(bytes(plain)), encoded);
-        EXPECT_EQ(base64Decode(encoded), bytes(plain)) << encoded;
+        EXPECT_EQ(base64Encode(textBytes(plain)), encoded);
+        EXPECT_EQ(base64Decode(encoded), textBytes(plain)) << encoded;
     }
     EXPECT_EQ(base64Encode({0xfb, 0xff, 0xfe}), "+//+");
 }
 
 TEST(Base64Test, LineEndsAreSkippedAndEverythingElseRefused) {
-    EXPECT_EQ(base64Decode("Zm9v\r\nYmFy\n"), bytes("foobar"));
-    EXPECT_EQ(base64Decode("Zm9vYg==\n"), bytes("foob"));
+    EXPECT_EQ(base64Decode("Zm9v\r\nYmFy\n"), textBytes("foobar"));
+    EXPECT_EQ(base64Decode("Zm9vYg==\n"), textBytes("foob"));
     for (const char* bad : {"Zm9", "Zm9vY", "Zg=", "Z===", "=Zg=", "Zg==Zg==", "Zm9v!mFy", "Zg=a", "Zm-v"})
         EXPECT_FALSE(base64Decode(bad).has_value()) << bad;
 }
