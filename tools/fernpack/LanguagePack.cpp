@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "ToolOptions.h"
 #include "engine/io/Files.h"
 #include "host/i18n/CxLanguageConfig.h"
 #include "host/i18n/CxLanguageDatas.h"
@@ -17,20 +18,9 @@ namespace {
 using host::CxLanguage::CxLanguageConfig;
 using host::CxLanguage::CxLanguageDatas;
 
-struct OutFile {
-    std::filesystem::path path;
-    std::vector<std::uint8_t> bytes;
-};
-
-bool fail(std::string& error, std::string text) {
-    error = std::move(text);
-    return false;
-}
-
 }  // namespace
 
-bool packLanguage(const std::filesystem::path& table, const std::filesystem::path& outDir,
-                  std::vector<std::filesystem::path>& written, std::string& error) {
+bool cutLanguage(const std::filesystem::path& table, std::vector<LanguageFile>& files, std::string& error) {
     std::optional<std::string> text = readTextFile(table, &error);
     if (!text) return false;
     std::optional<CxLanguageDatas> datas = CxLanguageDatas::FromJson(*text);
@@ -38,27 +28,35 @@ bool packLanguage(const std::filesystem::path& table, const std::filesystem::pat
     const auto& languages = datas->GetLanguageDesc().languages;
     if (languages.empty()) return fail(error, table.string() + " lists no language");
 
-    // Everything is made in memory first, so a bad language or an oversized text leaves no half-written set.
-    std::vector<OutFile> files;
+    std::vector<LanguageFile> cut;
     std::set<std::string> seen;
     try {
-        files.push_back({outDir / CxLanguageConfig::s_byteDescTmpFile, datas->GetLanguageDesc().ToBytes()});
+        cut.push_back({CxLanguageConfig::s_byteDescTmpFile, datas->GetLanguageDesc().ToBytes()});
         for (const auto& language : languages) {
             const std::string& code = language.langType;
             if (!CxLanguageConfig::IsFileSafeCode(code))
                 return fail(error, "the language code '" + code + "' cannot name a file");
             if (!seen.insert(code).second) return fail(error, "the language '" + code + "' is listed twice");
-            files.push_back({outDir / CxLanguageConfig::Format(CxLanguageConfig::s_byteTmpFile, code),
-                             datas->ResetLanguageData(code).ToBytes()});
+            cut.push_back({CxLanguageConfig::Format(CxLanguageConfig::s_byteTmpFile, code),
+                           datas->ResetLanguageData(code).ToBytes()});
         }
     } catch (const host::BitRecoverError& e) {
         return fail(error, std::string("cannot write the language files: ") + e.what());
     }
+    files = std::move(cut);
+    return true;
+}
 
+bool packLanguage(const std::filesystem::path& table, const std::filesystem::path& outDir,
+                  std::vector<std::filesystem::path>& written, std::string& error) {
+    // Everything is made in memory first, so a bad language or an oversized text leaves no half-written set.
+    std::vector<LanguageFile> files;
+    if (!cutLanguage(table, files, error)) return false;
     if (!ensureDirectory(outDir, &error)) return false;
-    for (const OutFile& file : files) {
-        if (!writeFileAtomic(file.path, file.bytes, &error)) return false;
-        written.push_back(file.path);
+    for (const LanguageFile& file : files) {
+        std::filesystem::path path = outDir / file.name;
+        if (!writeFileAtomic(path, file.bytes, &error)) return false;
+        written.push_back(path);
     }
     return true;
 }

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace fern::tools {
+
+// One file cut from a language table: its name in the resource folder and its bytes.
+struct LanguageFile {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The same cut in memory: the language list first, then one file per language in the table's order. False
+// (with the reason) under the rules of packLanguage; `files` is then untouched.
+bool cutLanguage(const std::filesystem::path& table, std::vector<LanguageFile>& files, std::string& error);
 
 // Cuts a full language table (the JSON form of CxLanguageDatas) into the files the game reads: the
 // language list "languageDesc.bytes" and one text file "language1_3_<code>.bytes" per listed language,

@@ -1,0 +1,176 @@
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "FernpackTestSupport.h"
+#include "ResourceServer.h"
+#include "host/update/FilesConfig.h"
+
+namespace fern::test {
+namespace {
+
+namespace fs = std::filesystem;
+using host::Update_1_2::FilesConfig;
+
+class FernpackServeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(folder.build().code, 0);
+        manifest = FilesConfig::LoadFile(folder.out / "StreamingAssets/filesconfig_v102.bytes", true);
+        ASSERT_NE(manifest, nullptr);
+    }
+
+    TempDir dir;
+    ResourceFolder folder{dir};
+    std::unique_ptr<FilesConfig> manifest;
+};
+
+TEST_F(FernpackServeTest, AnswersBothServersFromTheBuildsServerFolder) {
+    tools::ResourceServer server;
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    std::string error;
+    ASSERT_TRUE(server.start(
+        folder.out / "server", 0, "res_v1.2/",
+        [&](const std::string& line) {
+            std::lock_guard lock(linesMutex);
+            lines.push_back(line);
+        },
+        error))
+        << error;
+    ASSERT_GT(server.port(), 0);
+    httplib::Client client("127.0.0.1", server.port());
+
+    auto update = client.Get("/update?tag=linux_desktop_1.2.0&package=com.fernhost.demo&gameid=1");
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->status, 200);
+    EXPECT_EQ(update->body, readTextFile(folder.out / "server/update.json"));
+
+    auto config = client.Get("/config?name=maintenance");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->status, 200);
+    EXPECT_EQ(config->body, readTextFile(folder.out / "server/config/maintenance.xml"));
+
+    auto configs = client.Get("/res_v1.2/configs/" + manifest->HashBytesName());
+    ASSERT_TRUE(configs);
+    EXPECT_EQ(configs->status, 200);
+    auto served = FilesConfig::FromBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(configs->body.data()), configs->body.size()), true);
+    ASSERT_NE(served, nullptr);
+    EXPECT_EQ(served->hash, manifest->hash);
+
+    const FilesConfig::FileNode* map = manifest->getFileNode("maps/map1.bytes");
+    ASSERT_NE(map, nullptr);
+    auto asset = client.Get("/res_v1.2/assets/" + map->HashFileName());
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->status, 200);
+    EXPECT_EQ(asset->body, "map one");
+
+    struct Refused {
+        std::string path;
+        int status;
+    };
+    // Built one by one: GCC 12 destroys temporaries of a braced array of such records twice.
+    std::vector<Refused> refused;
+    refused.push_back({"/res_v1.2/assets/missing.ab_0", 404});
+    refused.push_back({"/res_v1.2/../update.json", 404});
+    refused.push_back({"/res_v1.2/%2e%2e/update.json", 404});
+    refused.push_back({"/assets/" + map->HashFileName(), 404});
+    refused.push_back({"/config?name=other", 404});
+    refused.push_back({"/config?name=../update", 400});
+    for (const Refused& r : refused) {
+        auto answer = client.Get(r.path);
+        ASSERT_TRUE(answer) << r.path;
+        EXPECT_EQ(answer->status, r.status) << r.path;
+    }
+    server.stop();
+    std::lock_guard lock(linesMutex);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("GET /update?tag=", 0), 0u) << lines.front();
+    EXPECT_NE(lines.front().find("-> 200"), std::string::npos);
+}
+
+TEST_F(FernpackServeTest, StartFailsForAMissingFolderOrATakenPort) {
+    tools::ResourceServer first;
+    std::string error;
+    EXPECT_FALSE(first.start(dir / "nowhere", 0, "", nullptr, error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos);
+    ASSERT_TRUE(first.start(folder.out / "server", 0, "", nullptr, error)) << error;
+    tools::ResourceServer second;
+    EXPECT_FALSE(second.start(folder.out / "server", first.port(), "", nullptr, error));
+    EXPECT_NE(error.find("cannot bind"), std::string::npos);
+}
+
+// The real program: prints its address first, answers a GET, and ends cleanly on SIGTERM.
+TEST_F(FernpackServeTest, ProgramPrintsItsPortServesAndStopsOnSignal) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::string program = std::string(FERN_BINARY_DIR) + "/fernpack";
+    const std::string folderArg = (folder.out / "server").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execl(program.c_str(), program.c_str(), "serve", folderArg.c_str(), "--port", "0", nullptr);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    FILE* output = fdopen(pipeEnds[0], "r");
+    ASSERT_NE(output, nullptr);
+    char line[256] = {};
+    ASSERT_NE(fgets(line, sizeof line, output), nullptr) << "the program printed nothing";
+    std::string address(line);
+    const std::string prefix = "http://127.0.0.1:";
+    ASSERT_EQ(address.rfind(prefix, 0), 0u) << address;
+    int port = std::stoi(address.substr(prefix.size()));
+    EXPECT_GT(port, 0);
+
+    httplib::Client client("127.0.0.1", port);
+    auto answer = client.Get("/res_v1.2/configs/" + manifest->HashBytesName());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body.size(),
+              fileBytes(folder.out / "server/configs" / manifest->HashBytesName()).size());
+
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fclose(output);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(FernpackCommandTest, HelpUsageAndUnknownCommands) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* text;  // expected on stdout for 0, on stderr otherwise
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "commands:"},
+        {{"help"}, 0, "encrypt-lua SRC DST"},
+        {{"build", "--help"}, 0, "--net-only NAME"},
+        {{"serve", "--help"}, 0, "--port 0"},
+        {{"inspect", "--help"}, 0, "usage: fernpack inspect"},
+        {{}, 2, "no command given"},
+        {{"pack"}, 2, "unknown command 'pack'"},
+        {{"serve"}, 2, "serve takes one DIR"},
+        {{"serve", "dir", "--port", "70000"}, 2, "--port takes a number"},
+        {{"serve", "dir", "--port"}, 2, "--port needs a value"},
+        {{"language", "only-one"}, 2, "language takes a table file"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.code, c.code) << c.text;
+        const std::string& where = c.code == 0 ? run.out : run.err;
+        EXPECT_NE(where.find(c.text), std::string::npos) << where;
+    }
+}
+
+}  // namespace
+}  // namespace fern::test

@@ -1,0 +1,133 @@
+#include "ResourceServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "engine/io/Files.h"
+#include "host/update/FilesConfig.h"
+
+namespace fern::tools {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool safeConfigName(const std::string& name) {
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+    return name.front() != '.';
+}
+
+}  // namespace
+
+ResourceServer::ResourceServer() = default;
+
+ResourceServer::~ResourceServer() {
+    stop();
+}
+
+bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, LogLine log,
+                           std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "the folder " + dir.string() + " does not exist";
+        return false;
+    }
+    while (!resPath.empty() && resPath.front() == '/')
+        resPath.erase(resPath.begin());
+    if (!resPath.empty() && resPath.back() != '/') resPath += '/';
+    dir_ = dir;
+    resPath_ = resPath;
+    log_ = std::move(log);
+    server_ = std::make_unique<httplib::Server>();
+
+    auto sendFile = [](const fs::path& path, const char* type, httplib::Response& res) {
+        std::error_code fileEc;
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (fs::is_regular_file(path, fileEc)) bytes = readFile(path);
+        if (!bytes) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        res.status = 200;
+        res.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(), type);
+    };
+
+    server_->Get("/update", [this, sendFile](const httplib::Request&, httplib::Response& res) {
+        sendFile(dir_ / "update.json", "application/json", res);
+    });
+    server_->Get("/config", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
+        std::string name = req.get_param_value("name");
+        if (!safeConfigName(name)) {
+            res.status = 400;
+            res.set_content("bad config name\n", "text/plain");
+            return;
+        }
+        sendFile(dir_ / "config" / (name + ".xml"), "text/xml", res);
+    });
+    server_->Get(".*", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
+        std::string path = req.path;
+        while (!path.empty() && path.front() == '/')
+            path.erase(path.begin());
+        // Only names a manifest could hold are looked up, so no request reaches outside the folder.
+        if (!path.starts_with(resPath_) ||
+            !host::Update_1_2::FilesConfig::SafeFileName(path.substr(resPath_.size()))) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        sendFile(dir_ / path.substr(resPath_.size()), "application/octet-stream", res);
+    });
+    server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (log_)
+            log_(req.method + " " + req.target + " -> " + std::to_string(res.status) + " (" +
+                 std::to_string(res.body.size()) + " bytes)");
+    });
+
+    // Address reuse lets a restarted server take its port back at once; port sharing (the library's default)
+    // would let a second server on a taken port steal half the requests, so it is left off.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+    });
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) {
+            error = "cannot bind a free port on 127.0.0.1";
+            server_.reset();
+            return false;
+        }
+    } else {
+        if (!server_->bind_to_port("127.0.0.1", port)) {
+            error = "cannot bind 127.0.0.1:" + std::to_string(port);
+            server_.reset();
+            return false;
+        }
+        port_ = port;
+    }
+    // The socket listens from here on, so a request sent before the thread accepts waits in the backlog.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, ended] {
+        server_->listen_after_bind();
+        *ended = true;
+    });
+    // stop() only reaches a server whose loop runs; wait for it so an early stop cannot miss it.
+    while (!server_->is_running() && !*ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void ResourceServer::stop() {
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+}  // namespace fern::tools
