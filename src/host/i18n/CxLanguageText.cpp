@@ -1,6 +1,7 @@
 #include "host/i18n/CxLanguageText.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "host/i18n/CxLanguageManager.h"
 

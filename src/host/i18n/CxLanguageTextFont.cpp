@@ -1,5 +1,6 @@
 #include "host/i18n/CxLanguageTextFont.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "host/i18n/CxLanguageManager.h"
 
