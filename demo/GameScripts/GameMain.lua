@@ -61,6 +61,50 @@ local function start()
         GameMain.ticked = true
         LogUitl.Log("GameMain: running")
     end)
+
+    GameMain.DownloadPacks()
+end
+
+-- The optional packs that the start-up update left on the server come down in the background, one file at a
+-- time, while the game runs. When everything is local the demo is done; a run started with the setting
+-- FERNHOST_DEMO_EXIT_WHEN_DONE=1 (the main job, headless) then ends itself.
+local function finish(how)
+    if GameMain.done then return end
+    GameMain.done = how
+    LogUitl.Log("GameMain: done (" .. how .. ")")
+    if os.getenv("FERNHOST_DEMO_EXIT_WHEN_DONE") == "1" then
+        -- A few frames more, so the routines and handles started with the demo get their turn.
+        StartCoroutine(function()
+            WaitForFrames(5)
+            Application.Quit()
+        end)
+    end
+end
+
+function GameMain.DownloadPacks()
+    local res = GameManager.Valied and GameManager.Instance.ResManager or nil
+    if res == nil or IsNull(res) then
+        finish("no resource manager")
+        return
+    end
+    GameMain.packs = {}
+    res:StartDLNetResource(function(name, code, finished)
+        if finished then
+            finish("every pack is local")
+        elseif code == 0 then
+            LogUitl.Log("GameMain: downloading pack " .. name)
+        elseif code == 1 then
+            GameMain.packs[#GameMain.packs + 1] = name
+            LogUitl.Log("GameMain: pack " .. name .. " stored, " .. res:GetDLState() .. "% of the packs")
+        else
+            LogUitl.LogWarning("GameMain: pack " .. name .. " failed, it is tried again")
+        end
+    end, 2)
+    -- A manifest without optional packs never calls the listener.
+    StartCoroutine(function()
+        WaitForFrames(3)
+        if res.ResourceFull then finish("no packs to download") end
+    end)
 end
 
 function OnApplicationPause(paused)

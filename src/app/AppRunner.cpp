@@ -6,6 +6,7 @@
 #include "app/AppSetup.h"
 #include "app/FrameGuard.h"
 #include "engine/core/Engine.h"
+#include "host/core/BootComponents.h"
 
 namespace fern::app {
 
@@ -27,6 +28,7 @@ int runApplication(const CommandLine& options, const std::filesystem::path& appD
     Engine engine(appDir, std::move(settings));
     AppServices services(engine);
 
+    host::registerHostComponents();  // the entry scene carries the boot before any script runs
     std::string error;
     if (!engine.scenes().loadSceneImmediate("Main", &error)) {
         std::fprintf(stderr, "fernhost: cannot load the entry scene \"Main\" of %s: %s\n", appDir.c_str(),

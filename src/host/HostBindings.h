@@ -22,10 +22,12 @@ void bindCatchException(lua_State* L);    // CatchException, the error reporter
 void bindUtilities(lua_State* L);  // DataManager, LogUitl, TBase, RTBase, Game.Util, GFunc
 void bindGameConfig(lua_State* L);  // GameConfig, DeviceManager, GameConst, E_UPDATE, PlatformManager, ...
 void bindLuaManager(lua_State* L);  // LuaManager, WicketInterface
+void bindGameManager(lua_State* L);  // GameManager, StaticObjects
 // update
 void bindFileUtilities(lua_State* L);  // UGFileUtil, FileUtility, FileEntry
 void bindDataConfigManager(lua_State* L);  // Game.DataConfigManager
 void bindResourceManager(lua_State* L);    // Game.ResourceManager, Game.ABNode, Asset
+void bindUpdateFlow(lua_State* L);  // the components of the scene "Update" and its panels
 // i18n
 void registerLanguageBindings(lua_State* L);
 void bindLanguageData(lua_State* L);        // CxLanguage.CxLanguageDatas

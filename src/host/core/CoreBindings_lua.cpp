@@ -9,6 +9,7 @@ void registerCoreBindings(lua_State* L) {
     bindGameConfig(L);
     bindLuaManager(L);
     bindFrameRateDisplays(L);
+    bindGameManager(L);
 }
 
 }  // namespace fern::host

@@ -35,14 +35,14 @@ bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-std::string appVersion() {
-    Engine* engine = Engine::current();
-    return engine ? engine->application().version() : std::string();
-}
-
 }  // namespace
 
 ResourceManager::ResourceManager() = default;
+
+std::string ResourceManager::currentAppVersion() {
+    Engine* engine = Engine::current();
+    return engine ? engine->application().version() : std::string();
+}
 
 ResourceManager::~ResourceManager() {
     dropListener();
@@ -79,7 +79,7 @@ void ResourceManager::settleManifestWrite() {
 void ResourceManager::SaveFilesConfig() {
     if (!m_filesConfig) return;
     settleManifestWrite();
-    m_filesConfig->appversion = appVersion();
+    m_filesConfig->appversion = currentAppVersion();
     std::string error;
     if (!m_filesConfig->SaveFile(WritableManifestPath(), &error)) Log::error("SaveFilesConfig: " + error);
     if (s_DebugBuild) {

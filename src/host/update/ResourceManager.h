@@ -103,6 +103,8 @@ public:
     static std::string WritableManifestPath();
 
 private:
+    // The running application's version, stamped on the manifest it saves.
+    static std::string currentAppVersion();
     NodePtr modelNode(std::string_view modelName) const;
     void recomputeResourceFull();
     // Waits for the manifest write of the download, so that a later save is the one that stays.

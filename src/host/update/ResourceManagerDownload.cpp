@@ -37,11 +37,6 @@ nlohmann::json listJson(const std::vector<ResourceManager::NodePtr>& nodes) {
     return out;
 }
 
-std::string appVersion() {
-    Engine* engine = Engine::current();
-    return engine ? engine->application().version() : std::string();
-}
-
 }  // namespace
 
 void ResourceManager::callListener(const std::string& name, std::int32_t code, bool finished) {
@@ -181,7 +176,7 @@ Routine ResourceManager::downloadRoutine() {
             Log::info("Delete filesConfig----");
             Log::info("Start Save filesConfig----");
             node->position = UpdateConfig::ResPosition::PosOutApp;
-            m_filesConfig->appversion = appVersion();
+            m_filesConfig->appversion = currentAppVersion();
             settleManifestWrite();
             std::vector<std::uint8_t> manifest;
             try {

@@ -6,6 +6,7 @@ void registerUpdateBindings(lua_State* L) {
     bindFileUtilities(L);
     bindDataConfigManager(L);
     bindResourceManager(L);
+    bindUpdateFlow(L);
 }
 
 }  // namespace fern::host

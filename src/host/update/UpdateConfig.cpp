@@ -1,5 +1,7 @@
 #include "host/update/UpdateConfig.h"
 
+#include "engine/core/AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -37,20 +39,13 @@ constexpr const char* kExtendRes[] = {
     "panel_idfa.ab",
 };
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 std::string trimLower(std::string_view text) {
     auto space = [](unsigned char c) { return std::isspace(c) != 0; };
     while (!text.empty() && space(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && space(text.back()))
         text.remove_suffix(1);
-    return lower(text);
+    return asciiLower(text);
 }
 
 std::int32_t indexIn(const std::vector<std::string>& list, std::string_view name) {
@@ -71,7 +66,7 @@ void UpdateConfig::InitExtendRes() {
 }
 
 void UpdateConfig::ResetResProperty(FilesConfig::FileNode& node) {
-    const std::string name = lower(node.fileName);
+    const std::string name = asciiLower(node.fileName);
     node.property = indexIn(s_ExtendRes, name);
     const bool extended = node.property >= 0;
     const bool requiredAnyway = indexIn(s_RequireInExtend, name) >= 0;

@@ -26,11 +26,22 @@ StartCoroutine(function()
     Debug.LogWarning("two frames later")
 end)
 
+-- The entry scene also boots the demo, which logs as it goes; only this script's own entries count here.
+local function ownLogs()
+    local own = {}
+    for _, entry in ipairs(fernhost.logs()) do
+        if entry.text:match("^routine woke at frame %d+$") or entry.text == "two frames later" then
+            own[#own + 1] = entry
+        end
+    end
+    return own
+end
+
 fernhost.step(0.05, 2)
-local logs = fernhost.logs()
+local logs = ownLogs()
 check(#logs == 0, "no log before the wait is over")
 fernhost.step(0.05, 3)
-logs = fernhost.logs()
+logs = ownLogs()
 check(#logs == 2, "two entries, got " .. #logs)
 check(logs[1].level == "info" and logs[1].text:match("^routine woke at frame %d+$"), "first entry: " .. logs[1].text)
 check(logs[2].level == "warning" and logs[2].text == "two frames later", "second entry: " .. logs[2].text)
