@@ -41,15 +41,21 @@ protected:
     Engine engine;
 };
 
-TEST(AesCbcTest, MatchesThePublishedCbcVectorAndPadsAWholeBlock) {
-    // NIST SP 800-38A, F.2.5 (CBC-AES256.Encrypt), first block; PKCS #7 then adds one block of padding.
+TEST(AesCbcTest, MatchesThePublishedCbcVectorsAndPadsAWholeBlock) {
+    // NIST SP 800-38A, F.2.5 (CBC-AES256.Encrypt) and F.2.6 (CBC-AES256.Decrypt): four blocks; PKCS #7 then
+    // adds one whole block of padding, which the decryption strips again.
     std::vector<uint8_t> key = hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     std::vector<uint8_t> iv = hex("000102030405060708090a0b0c0d0e0f");
-    std::vector<uint8_t> cipher = aes256CbcEncrypt(hex("6bc1bee22e409f96e93d7e117393172a"), key, iv);
-    ASSERT_EQ(cipher.size(), 32u);
-    EXPECT_EQ(std::vector<uint8_t>(cipher.begin(), cipher.begin() + 16),
-              hex("f58c4c04d6e5f1ba779eabfb5f7bfbd6"));
-    EXPECT_EQ(aes256CbcDecrypt(cipher, key, iv), hex("6bc1bee22e409f96e93d7e117393172a"));
+    std::vector<uint8_t> plain =
+        hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+            "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    std::vector<uint8_t> expected =
+        hex("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+            "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
+    std::vector<uint8_t> cipher = aes256CbcEncrypt(plain, key, iv);
+    ASSERT_EQ(cipher.size(), 80u);
+    EXPECT_EQ(std::vector<uint8_t>(cipher.begin(), cipher.begin() + 64), expected);
+    EXPECT_EQ(aes256CbcDecrypt(cipher, key, iv), plain);
 }
 
 TEST(AesCbcTest, WrongKeysDamagedDataAndBadSizesRaise) {
