@@ -8,6 +8,7 @@
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SkeletonData.h"
+#include "engine/render/TextureResources.h"
 
 namespace fern {
 namespace {
@@ -26,6 +27,8 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device)
     registerRenderComponents();
     // Skeleton data files among the built-in resources: Resources::load("hero") finds hero.skeleton.json.
     engine.resources().addLoader(&loadSkeletonDataResource);
+    // Pictures among them: Resources::load<Texture2D>("BgTextures/map1") finds BgTextures/map1.png.
+    addTextureResources(engine.resources());
     registerBuiltinShaders(shaders_);
     callbackId_ = engine.addRenderCallback([this] { renderFrame(); });
 }

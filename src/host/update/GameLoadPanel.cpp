@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteResources.h"
 #include "engine/ui/Text.h"
 #include "host/core/GameConfig.h"
 #include "host/core/GameManager.h"
@@ -72,7 +73,11 @@ void GameLoadPanel::awake() {
             raidType > 0 ? "BgTextures/hard" : "BgTextures/map" + std::to_string(image);
         std::string error;
         Engine* engine = Engine::current();
-        Sprite* sprite = engine ? engine->resources().load<Sprite>(picture, &error) : nullptr;
+        Sprite* sprite = nullptr;
+        if (engine) {
+            addSpriteResources(engine->resources());
+            sprite = engine->resources().load<Sprite>(picture, &error);
+        }
         if (sprite)
             m_bg1->setSprite(sprite);
         else

@@ -2,6 +2,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "host/update/HttpWaitPanel.h"
 #include "host/update/UpdatePanel.h"
@@ -97,7 +98,13 @@ TEST_P(LoadingScreenTest, ShowsTheStageOfThePlayer) {
     EXPECT_FALSE(panel->m_bg2->sceneObject()->activeSelf());
     const std::string picture =
         GetParam().raidType > 0 ? "BgTextures/hard" : "BgTextures/map" + std::to_string(GetParam().image);
-    EXPECT_TRUE(log.contains(picture));
+    Sprite* sprite = panel->m_bg1->sprite();
+    ASSERT_NE(sprite, nullptr) << "no sprite for " << picture;
+    EXPECT_EQ(sprite->name(), picture.substr(picture.find('/') + 1));
+    ASSERT_NE(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->texture()->width(), 54);
+    EXPECT_EQ(sprite->texture()->height(), 96);
+    EXPECT_FALSE(log.contains("no picture"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, LoadingScreenTest,
