@@ -18,6 +18,7 @@
 
 #include "engine/core/FrameHooks.h"
 #include "engine/io/Files.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace fern {
@@ -72,12 +73,7 @@ protected:
                                      });
         });
         // One request per connection: a connection left open in curl's cache would hold up stop() otherwise.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() does nothing until the server runs, so a quick test could otherwise leave it listening forever.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.serve();
     }
 
     void TearDown() override {
@@ -86,12 +82,11 @@ protected:
             stopping_ = true;
         }
         released_.notify_all();
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        server_.shutdown();
     }
 
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(server_.port()) + path;
     }
 
     void release(std::size_t chunks) {
@@ -115,9 +110,7 @@ protected:
         }
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    fern::test::LoopbackServer server_;
     std::mutex mutex_;
     std::condition_variable released_;
     std::size_t allowed_ = 0;

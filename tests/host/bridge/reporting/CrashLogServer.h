@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "support/LoopbackServer.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -31,13 +33,7 @@ public:
                              handle(page, req, res);
                          });
         }
-        // One request per connection, so that stop() does not wait for a connection curl keeps open.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        EXPECT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.serve();
     }
 
     ~CrashLogServer() {
@@ -46,14 +42,13 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        server_.shutdown();
     }
 
     CrashLogServer(const CrashLogServer&) = delete;
     CrashLogServer& operator=(const CrashLogServer&) = delete;
 
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/"; }
 
     void setMode(const std::string& page, Mode mode) {
         std::lock_guard lock(mutex_);
@@ -105,9 +100,7 @@ private:
         }
     }
 
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    fern::test::LoopbackServer server_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<Upload> uploads_;

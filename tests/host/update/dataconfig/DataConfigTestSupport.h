@@ -21,6 +21,7 @@
 #include "host/core/GameConfig.h"
 #include "host/update/DataConfigManager.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace fern::host::test {
@@ -38,12 +39,7 @@ public:
             res.status = status_;
             res.set_content(body_, "text/xml");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        EXPECT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.serve();
     }
     ~ConfigServer() {
         {
@@ -51,11 +47,10 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
-        server_.stop();
-        thread_.join();
+        server_.shutdown();
     }
 
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/"; }
     void answer(int status, std::string body) {
         std::lock_guard lock(mutex_);
         status_ = status;
@@ -78,9 +73,7 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    fern::test::LoopbackServer server_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     int status_ = 200;

@@ -41,6 +41,7 @@
 #include "host/update/UpdateScene.h"
 #include "host/update/UpdateTipPanel.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace fern::host::test {
@@ -86,12 +87,7 @@ public:
             res.status = answer.status;
             res.set_content(answer.body, "application/octet-stream");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        EXPECT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.serve();
     }
     ~ResServer() {
         {
@@ -99,11 +95,10 @@ public:
             stopping_ = true;
         }
         stopped_.notify_all();
-        server_.stop();
-        thread_.join();
+        server_.shutdown();
     }
 
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/"; }
     void set(const std::string& path, Answer answer) {
         std::lock_guard lock(mutex_);
         answers_[path] = std::move(answer);
@@ -115,9 +110,7 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    fern::test::LoopbackServer server_;
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     std::map<std::string, Answer> answers_;

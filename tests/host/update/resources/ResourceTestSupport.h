@@ -27,6 +27,7 @@
 #include "host/update/ResourceManager.h"
 #include "host/update/UGFileUtil.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace fern::host::test {
@@ -82,19 +83,11 @@ public:
             }
             res.set_content(body, "application/octet-stream");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        EXPECT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.serve();
     }
-    ~ResServer() {
-        server_.stop();
-        thread_.join();
-    }
+    ~ResServer() { server_.shutdown(); }
 
-    std::string rootUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string rootUrl() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/"; }
     void publish(const std::string& serverName, std::string bytes) {
         std::lock_guard lock(mutex_);
         files_[serverName] = std::move(bytes);
@@ -110,9 +103,7 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    fern::test::LoopbackServer server_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;
     std::map<std::string, std::pair<Fault, int>> faults_;
