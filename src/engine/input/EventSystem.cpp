@@ -349,8 +349,12 @@ EventSystem::Hit EventSystem::hitAt(Vector2 position) {
     return {front, canvas ? GraphicRaycaster::eventCamera(*canvas) : nullptr};
 }
 
-Component* EventSystem::handlerFor(const Hit& hit, uint16_t entries) {
-    Graphic* graphic = hit.graphic.get();
+namespace {
+
+// The first enabled pointer handler that `takes`, on the hit graphic's object or the nearest ancestor with
+// one.
+template <class Takes>
+Component* nearestHandler(Graphic* graphic, Takes takes) {
     if (!graphic || graphic->isDestroyed()) return nullptr;
     for (Transform* t = graphic->transform(); t; t = t->parent()) {
         SceneObject* object = t->sceneObject();
@@ -358,25 +362,21 @@ Component* EventSystem::handlerFor(const Hit& hit, uint16_t entries) {
             Component* c = object->componentAt(i);
             if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
             auto* handler = dynamic_cast<PointerHandler*>(c);
-            if (handler && (handledEntries(*handler) & entries)) return c;
+            if (handler && takes(*handler)) return c;
         }
     }
     return nullptr;
 }
 
+}  // namespace
+
+Component* EventSystem::handlerFor(const Hit& hit, uint16_t entries) {
+    return nearestHandler(hit.graphic.get(),
+                          [entries](const PointerHandler& h) { return (handledEntries(h) & entries) != 0; });
+}
+
 Component* EventSystem::dragHandlerFor(const Hit& hit) {
-    Graphic* graphic = hit.graphic.get();
-    if (!graphic || graphic->isDestroyed()) return nullptr;
-    for (Transform* t = graphic->transform(); t; t = t->parent()) {
-        SceneObject* object = t->sceneObject();
-        for (size_t i = 0; i < object->componentCount(); ++i) {
-            Component* c = object->componentAt(i);
-            if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-            auto* handler = dynamic_cast<PointerHandler*>(c);
-            if (handler && handler->handlesDrag()) return c;
-        }
-    }
-    return nullptr;
+    return nearestHandler(hit.graphic.get(), [](const PointerHandler& h) { return h.handlesDrag(); });
 }
 
 void EventSystem::call(PointerHandler& handler, uint16_t entry, PointerEventData& data) {
