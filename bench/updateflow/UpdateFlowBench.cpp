@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/io/FileWrite.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/NullDevice.h"
@@ -159,6 +160,8 @@ void BM_StartUpUpdate(benchmark::State& state) {
         holder->addComponent<Game::UpdateScene>();
         while (ready == before)
             engine.step(1.0 / 30);
+        // The manifest saves still on their way belong to the update.
+        FileWrite::waitAll();
 
         state.PauseTiming();
         holder->world().destroyImmediate(holder);

@@ -101,14 +101,18 @@ public:
     // Empty (logged) for a name that would leave the folder.
     static std::string BundlePath(const FileNode& node);
     static std::string WritableManifestPath();
+    // Waits for the manifest writes on their way, so that the file holds the last save (before it is read
+    // back, and before a later save that must be the one that stays).
+    void settleManifestWrite();
 
 private:
     // The running application's version, stamped on the manifest it saves.
     static std::string currentAppVersion();
     NodePtr modelNode(std::string_view modelName) const;
     void recomputeResourceFull();
-    // Waits for the manifest write of the download, so that a later save is the one that stays.
-    void settleManifestWrite();
+    // Encodes the manifest and hands the write to the background file writer, or, while an earlier write is
+    // on its way, marks a save to start when it is done.
+    void startFilesConfigSave();
     void callListener(const std::string& name, std::int32_t code, bool finished);
     void dropListener();
     // Deletes a writable copy that fails to open and marks its node for download again.
@@ -117,7 +121,9 @@ private:
     Routine downloadRoutine();
     Routine failDownload(const NodePtr& node, std::int32_t status, const std::string& error);
 
-    std::shared_ptr<FileWrite> m_manifestWrite;
+    bool manifestSaving() const;
+    std::shared_ptr<FileWrite> m_manifestWrite;  // the last one started
+    bool m_manifestSaveWaiting = false;          // changes made while it was on its way
 };
 
 }  // namespace fern::host::Game

@@ -176,20 +176,9 @@ Routine ResourceManager::downloadRoutine() {
             Log::info("Delete filesConfig----");
             Log::info("Start Save filesConfig----");
             node->position = UpdateConfig::ResPosition::PosOutApp;
-            m_filesConfig->appversion = currentAppVersion();
-            settleManifestWrite();
-            std::vector<std::uint8_t> manifest;
-            try {
-                manifest = m_filesConfig->toBytes();
-            } catch (const std::exception& e) {
-                Log::error(std::string("DownloadAB: the manifest cannot be encoded: ") + e.what());
-            }
-            if (!manifest.empty()) {
-                m_manifestWrite = FileWrite::start(WritableManifestPath(), std::move(manifest));
-                co_await m_manifestWrite;
-                if (!m_manifestWrite->ok()) Log::error("DownloadAB: " + m_manifestWrite->error());
-            }
-            recomputeResourceFull();
+            startFilesConfigSave();
+            while (manifestSaving())
+                co_await nextFrame();
             Log::info("DownloadAB:_dl save fileList bytes finished");
             co_await nextFrame();
         } else {

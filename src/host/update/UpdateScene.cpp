@@ -158,6 +158,7 @@ void UpdateScene::_loadFilesConfig_OutApp() {
     }
     if (m_updatePanel) m_updatePanel->SetVersion(m_fileconfig_inapp->version);
     std::string error;
+    m_resourceManager->settleManifestWrite();
     std::shared_ptr<FilesConfig> outApp =
         FilesConfig::LoadFile(ResourceManager::WritableManifestPath(), true, &error);
     if (!outApp) {

@@ -16,6 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/io/FileWrite.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/NullDevice.h"
@@ -211,7 +212,9 @@ protected:
         for (auto& [name, content] : files)
             ASSERT_TRUE(writeFileAtomic(writable(name), content));
     }
+    // The manifest on disk once the saves still on their way have landed.
     std::unique_ptr<Update_1_2::FilesConfig> savedManifest() const {
+        FileWrite::waitAll();
         return Update_1_2::FilesConfig::LoadFile(writable("filesconfig_v102.bytes"), true);
     }
     std::string readWritable(const std::string& name) const {

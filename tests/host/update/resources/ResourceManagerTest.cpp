@@ -68,6 +68,7 @@ TEST_F(ResourceTest, SaveAndChangePositionWriteTheManifestWithTheRunningVersion)
     manager->ChangeFilePosition("a.ab", 1);  // unchanged: nothing logged or written
     manager->ChangeFilePosition("missing.ab", 1);
     EXPECT_EQ(countLog("ChangeFilePosition:a.ab pos:1"), 1);
+    manager->settleManifestWrite();
     auto saved = FilesConfig::LoadFile(writable() / "filesconfig_v102.bytes", true);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->appversion, "2.5");
@@ -79,9 +80,48 @@ TEST_F(ResourceTest, SaveAndChangePositionWriteTheManifestWithTheRunningVersion)
     RM::s_DebugBuild = true;
     manager->ChangeFilePosition("c.ab", 0);
     EXPECT_TRUE(manager->ResourceFull);
+    manager->settleManifestWrite();
     auto json = readTextFile(writable() / "filesconfig_v102.json");
     ASSERT_TRUE(json);
     EXPECT_NE(json->find("\"c.ab\""), std::string::npos);
+}
+
+// Position changes are saved in the background; changes made while a write is on its way go out together in
+// the next one, and whatever way the saves end (settled, a synchronous save, the manager destroyed), the
+// file holds the last state.
+TEST_F(ResourceTest, BackgroundManifestSavesEndWithTheLastState) {
+    const auto positions = [&] {
+        auto saved = FilesConfig::LoadFile(writable() / "filesconfig_v102.bytes", true);
+        std::string out;
+        if (saved)
+            for (const auto& node : saved->list)
+                out += std::to_string(node->position);
+        return out;
+    };
+    auto config = makeConfig();
+    for (const char* name : {"a.ab", "b.ab", "c.ab", "d.ab"})
+        addFile(*config, name, 2);
+    manager->SetFilesConfig(config);
+
+    manager->ChangeFilePosition("a.ab", 1);
+    manager->ChangeFilePosition("b.ab", 1);
+    manager->ChangeFilePosition("c.ab", 1);
+    manager->settleManifestWrite();
+    EXPECT_EQ(positions(), "1112");
+
+    manager->ChangeFilePosition("d.ab", 1);
+    manager->ChangeFilePosition("a.ab", 2);
+    manager->SaveFilesConfig();
+    EXPECT_EQ(positions(), "2111");
+    FileWrite::waitAll();
+    EXPECT_EQ(positions(), "2111");  // no older write lands after the synchronous save
+
+    manager->ChangeFilePosition("b.ab", 2);
+    manager->ChangeFilePosition("c.ab", 2);
+    manager->sceneObject()->world().destroyImmediate(manager->sceneObject());
+    manager = nullptr;
+    FileWrite::waitAll();
+    EXPECT_EQ(positions(), "2221");
 }
 
 TEST_F(ResourceTest, BundlesOpenFromTheirFolderAndReleaseCleanly) {
