@@ -39,15 +39,9 @@ bool endsWith(std::string_view text, std::string_view tail) {
 
 ResourceManager::ResourceManager() = default;
 
-std::string ResourceManager::currentAppVersion() {
-    Engine* engine = Engine::current();
-    return engine ? engine->application().version() : std::string();
-}
-
 ResourceManager::~ResourceManager() {
     dropListener();
-    // A save still waiting for its turn would be lost with this component.
-    if (m_manifestSaveWaiting) SaveFilesConfig();
+    flushWaitingSave();
 }
 
 void ResourceManager::awake() {
@@ -70,85 +64,15 @@ void ResourceManager::SetFilesConfig(std::shared_ptr<FilesConfig> config) {
     recomputeResourceFull();
 }
 
-std::string ResourceManager::WritableManifestPath() {
-    return UGFileUtil::Combine(UGFileUtil::ResPath_OutApp(), UpdateConfig::s_filesConfig_bytes);
-}
-
-void ResourceManager::settleManifestWrite() {
-    for (;;) {
-        if (m_manifestWrite && !m_manifestWrite->isDone()) {
-            if (!FileWrite::waitUntilDone(*m_manifestWrite, 10.0)) return;
-            continue;  // finishing it may have started the save that waited for it
-        }
-        if (!m_manifestSaveWaiting) return;
-        startFilesConfigSave();
-    }
-}
-
-bool ResourceManager::manifestSaving() const {
-    return m_manifestSaveWaiting || (m_manifestWrite && !m_manifestWrite->isDone());
-}
-
-void ResourceManager::SaveFilesConfig() {
-    if (!m_filesConfig) return;
-    m_manifestSaveWaiting = false;  // this save carries the changes it waited to write
-    settleManifestWrite();
-    m_filesConfig->appversion = currentAppVersion();
-    std::string error;
-    if (!m_filesConfig->SaveFile(WritableManifestPath(), &error)) Log::error("SaveFilesConfig: " + error);
-    if (s_DebugBuild) {
-        const std::string json =
-            UGFileUtil::Combine(UGFileUtil::ResPath_OutApp(), UpdateConfig::s_filesConfig_json);
-        if (!writeFileAtomic(json, m_filesConfig->toJson().dump(4), &error))
-            Log::error("SaveFilesConfig: " + error);
-    }
-    recomputeResourceFull();
-}
-
-void ResourceManager::startFilesConfigSave() {
-    recomputeResourceFull();
-    if (m_manifestWrite && !m_manifestWrite->isDone()) {
-        // One save behind the write on its way carries every change made meanwhile: a big manifest is not
-        // encoded and written once per stored file.
-        m_manifestSaveWaiting = true;
-        return;
-    }
-    m_manifestSaveWaiting = false;
-    if (!m_filesConfig) return;
-    m_filesConfig->appversion = currentAppVersion();
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = m_filesConfig->toBytes();
-    } catch (const std::exception& e) {
-        Log::error(std::string("SaveFilesConfig: the manifest cannot be encoded: ") + e.what());
-        return;
-    }
-    // The writer finishes its writes in order: waiting for the last one waits for all of them.
-    Ref<ResourceManager> me = this;
-    auto next = [me](const FileWrite&) {
-        if (me.alive() && me->m_manifestSaveWaiting) me->startFilesConfigSave();
-    };
-    if (s_DebugBuild) {
-        FileWrite::start(WritableManifestPath(), std::move(bytes));
-        m_manifestWrite = FileWrite::start(
-            UGFileUtil::Combine(UGFileUtil::ResPath_OutApp(), UpdateConfig::s_filesConfig_json),
-            m_filesConfig->toJson().dump(4), next);
-    } else {
-        m_manifestWrite = FileWrite::start(WritableManifestPath(), std::move(bytes), next);
-    }
-}
-
-// The caller has stored the file before it moves the node, and the writer keeps the order of its writes, so
-// the manifest on disk never lists a file as stored before it is (it may lag behind: a file stored but still
-// listed at the server is fetched again after a crash). Writing it in the background lets the update's next
-// download overlap the write.
+// The caller has stored the file before it moves the node, and the manifest is written after that, so it never
+// lists a file as stored before it is.
 void ResourceManager::ChangeFilePosition(std::string_view fileName, std::int32_t position) {
     if (!m_filesConfig) return;
     FileNode* node = m_filesConfig->GetFileNodeByName(fileName);
     if (!node || node->position == position) return;
     Log::info("ChangeFilePosition:" + std::string(fileName) + " pos:" + std::to_string(position));
     node->position = static_cast<std::uint8_t>(position);
-    startFilesConfigSave();
+    saveFilesConfigSoon();
 }
 
 std::vector<ResourceManager::NodePtr> ResourceManager::GetRequireFilesPosNet() const {
@@ -168,7 +92,8 @@ void ResourceManager::recomputeResourceFull() {
 void ResourceManager::CleanGameData() {
     Log::info("CleanGameData");
     Prefs::shared().deleteAll();
-    // A manifest write still on its way would bring the file back after the delete.
+    // A manifest save still on its way or waiting would bring the file back after the delete.
+    m_saveWaiting = false;
     FileWrite::waitAll();
     UGFileUtil::DeleteFile(WritableManifestPath());
     if (Engine* engine = Engine::current()) engine->application().quit();

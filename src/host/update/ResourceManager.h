@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,7 @@ public:
     ~ResourceManager() override;
 
     void awake() override;
+    void onDisable() override;
 
     std::int32_t ResourceVersion() const;
 
@@ -101,8 +103,8 @@ public:
     // Empty (logged) for a name that would leave the folder.
     static std::string BundlePath(const FileNode& node);
     static std::string WritableManifestPath();
-    // Waits for the manifest writes on their way, so that the file holds the last save (before it is read
-    // back, and before a later save that must be the one that stays).
+    // Waits for the manifest writes on their way and writes a save still waiting, so that the file holds the
+    // last state (before it is read back, and before a later save that must be the one that stays).
     void settleManifestWrite();
 
 private:
@@ -110,9 +112,17 @@ private:
     static std::string currentAppVersion();
     NodePtr modelNode(std::string_view modelName) const;
     void recomputeResourceFull();
-    // Encodes the manifest and hands the write to the background file writer, or, while an earlier write is
-    // on its way, marks a save to start when it is done.
-    void startFilesConfigSave();
+    // Background saves of the manifest (ResourceManagerSaves.cpp). `Soon` starts one when the last write is
+    // done and a short spacing has passed, carrying every move made until then; `Now` starts one as soon as
+    // the last write is done and waits for it.
+    void saveFilesConfigSoon();
+    Routine saveFilesConfigNow();
+    Routine spacedSave();
+    void startManifestWrite();
+    bool writeOnItsWay() const;
+    bool manifestSaving() const;
+    // Writes a save that waits for its turn at once (before the routines that would start it are gone).
+    void flushWaitingSave();
     void callListener(const std::string& name, std::int32_t code, bool finished);
     void dropListener();
     // Deletes a writable copy that fails to open and marks its node for download again.
@@ -121,9 +131,10 @@ private:
     Routine downloadRoutine();
     Routine failDownload(const NodePtr& node, std::int32_t status, const std::string& error);
 
-    bool manifestSaving() const;
     std::shared_ptr<FileWrite> m_manifestWrite;  // the last one started
-    bool m_manifestSaveWaiting = false;          // changes made while it was on its way
+    std::chrono::steady_clock::time_point m_lastWriteStart;
+    bool m_saveWaiting = false;    // moves not yet handed to the writer
+    bool m_saveScheduled = false;  // spacedSave is running
 };
 
 }  // namespace fern::host::Game

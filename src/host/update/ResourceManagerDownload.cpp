@@ -176,9 +176,7 @@ Routine ResourceManager::downloadRoutine() {
             Log::info("Delete filesConfig----");
             Log::info("Start Save filesConfig----");
             node->position = UpdateConfig::ResPosition::PosOutApp;
-            startFilesConfigSave();
-            while (manifestSaving())
-                co_await nextFrame();
+            co_await saveFilesConfigNow();
             Log::info("DownloadAB:_dl save fileList bytes finished");
             co_await nextFrame();
         } else {

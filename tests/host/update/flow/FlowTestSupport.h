@@ -16,7 +16,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/io/FileWrite.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/NullDevice.h"
@@ -214,7 +213,7 @@ protected:
     }
     // The manifest on disk once the saves still on their way have landed.
     std::unique_ptr<Update_1_2::FilesConfig> savedManifest() const {
-        FileWrite::waitAll();
+        manager->_resManager->settleManifestWrite();
         return Update_1_2::FilesConfig::LoadFile(writable("filesconfig_v102.bytes"), true);
     }
     std::string readWritable(const std::string& name) const {

@@ -75,14 +75,26 @@ TEST_F(ResourceManagerLuaTest, ScriptsRunTheBackgroundDownload) {
 }
 
 TEST_F(ResourceManagerLuaTest, CleanGameDataForgetsEverythingAndQuits) {
-    manager->SetFilesConfig(makeConfig());
+    auto config = makeConfig();
+    addFile(*config, "a.ab", 2);
+    addFile(*config, "b.ab", 2);
+    manager->SetFilesConfig(config);
     manager->SaveFilesConfig();
+    manager->ChangeFilePosition("a.ab", 1);  // a save on its way
+    manager->ChangeFilePosition("b.ab", 1);  // and one waiting for it
     Prefs::shared().setInt("_stage_index_", 3);
     lua.doString("rm:CleanGameData()");
     EXPECT_FALSE(Prefs::shared().hasKey("_stage_index_"));
     EXPECT_FALSE(std::filesystem::exists(writable() / "filesconfig_v102.bytes"));
     EXPECT_TRUE(log.contains("CleanGameData"));
     EXPECT_TRUE(engine->quitRequested());
+    // Nothing brings the manifest back on the way out.
+    for (int i = 0; i < 3; ++i)
+        engine->step(1.0 / 30);
+    manager->sceneObject()->world().destroyImmediate(manager->sceneObject());
+    manager = nullptr;
+    FileWrite::waitAll();
+    EXPECT_FALSE(std::filesystem::exists(writable() / "filesconfig_v102.bytes"));
 }
 
 }  // namespace

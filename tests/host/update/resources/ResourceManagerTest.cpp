@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ResourceTestSupport.h"
 #include "engine/core/TextAsset.h"
 #include "host/update/ABNode.h"
@@ -86,9 +88,9 @@ TEST_F(ResourceTest, SaveAndChangePositionWriteTheManifestWithTheRunningVersion)
     EXPECT_NE(json->find("\"c.ab\""), std::string::npos);
 }
 
-// Position changes are saved in the background; changes made while a write is on its way go out together in
-// the next one, and whatever way the saves end (settled, a synchronous save, the manager destroyed), the
-// file holds the last state.
+// Position changes are saved in the background; changes made while a write is on its way or before the next
+// may start go out together, and whatever way the saves end (frames running on, settled, a synchronous save,
+// the manager destroyed), the file holds the last state.
 TEST_F(ResourceTest, BackgroundManifestSavesEndWithTheLastState) {
     const auto positions = [&] {
         auto saved = FilesConfig::LoadFile(writable() / "filesconfig_v102.bytes", true);
@@ -105,6 +107,11 @@ TEST_F(ResourceTest, BackgroundManifestSavesEndWithTheLastState) {
 
     manager->ChangeFilePosition("a.ab", 1);
     manager->ChangeFilePosition("b.ab", 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (positions() != "1122" && std::chrono::steady_clock::now() < deadline)
+        engine->step(1.0 / 30);
+    EXPECT_EQ(positions(), "1122");
+
     manager->ChangeFilePosition("c.ab", 1);
     manager->settleManifestWrite();
     EXPECT_EQ(positions(), "1112");
