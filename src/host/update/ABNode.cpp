@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
+#include "engine/render/TextureResources.h"
+#include "engine/ui/Sprite.h"
 
 namespace fern::host::Game {
 
@@ -26,15 +28,21 @@ Asset* ABNode::Load(std::string_view name) {
 }
 
 template <class T>
-T* ABNode::decoded(std::string_view name) const {
-    auto it = m_decoded.find(name);
-    if (it == m_decoded.end() || !it->second->isA<T>()) return nullptr;
-    return static_cast<T*>(it->second.get());
+T* ABNode::decoded(Made made, std::string_view name) const {
+    auto it = m_decoded.find(Key(made, std::string(name)));
+    return it == m_decoded.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T* ABNode::keep(Made made, std::string_view name, std::unique_ptr<T> object) {
+    T* out = object.get();
+    m_decoded[Key(made, std::string(name))] = std::move(object);
+    return out;
 }
 
 Template* ABNode::LoadPrefab(std::string_view name) {
     if (!isLoaded()) return nullptr;
-    if (Template* known = decoded<Template>(name)) return known;
+    if (Template* known = decoded<Template>(Made::Template, name)) return known;
     Asset* asset = m_ab->loadAsset(name, AssetType::Template);
     if (!asset) return nullptr;
     std::string error;
@@ -44,25 +52,40 @@ Template* ABNode::LoadPrefab(std::string_view name) {
         Log::error("ABNode.LoadPrefab: " + error);
         return nullptr;
     }
-    Template* out = made.get();
-    m_decoded[std::string(name)] = std::move(made);
-    return out;
+    return keep(Made::Template, name, std::move(made));
 }
 
 TextAsset* ABNode::LoadTextAsset(std::string_view name) {
     if (!isLoaded()) return nullptr;
-    if (TextAsset* known = decoded<TextAsset>(name)) return known;
+    if (TextAsset* known = decoded<TextAsset>(Made::TextAsset, name)) return known;
     Asset* asset = m_ab->loadAsset(name, AssetType::Bytes);
     if (!asset) return nullptr;
     const auto& bytes = asset->bytes();
-    auto made = std::make_unique<TextAsset>(std::string(name), std::string(bytes.begin(), bytes.end()));
-    TextAsset* out = made.get();
-    m_decoded[std::string(name)] = std::move(made);
-    return out;
+    return keep(Made::TextAsset, name,
+                std::make_unique<TextAsset>(std::string(name), std::string(bytes.begin(), bytes.end())));
 }
 
-Asset* ABNode::LoadSprite(std::string_view name) {
-    return Load(name, AssetType::Sprite);
+Texture2D* ABNode::LoadTexture(std::string_view name) {
+    if (!isLoaded()) return nullptr;
+    if (Texture2D* known = decoded<Texture2D>(Made::Texture, name)) return known;
+    Asset* asset = m_ab->loadAsset(name, AssetType::Texture);
+    if (!asset) return nullptr;
+    std::string error;
+    std::unique_ptr<Texture2D> texture = textureFromAsset(*asset, error);
+    if (!texture) {
+        Log::error("ABNode.LoadTexture: " + m_ab->name() + ": " + error);
+        return nullptr;
+    }
+    return keep(Made::Texture, name, std::move(texture));
+}
+
+Sprite* ABNode::LoadSprite(std::string_view name) {
+    if (!isLoaded()) return nullptr;
+    if (Sprite* known = decoded<Sprite>(Made::Sprite, name)) return known;
+    Texture2D* texture = LoadTexture(name);
+    if (!texture) return nullptr;
+    const Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    return keep(Made::Sprite, name, std::make_unique<Sprite>(texture, whole, Vector4{}, 100.0f, std::string(name)));
 }
 
 Asset* ABNode::LoadMapData(std::string_view name) {

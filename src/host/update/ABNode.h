@@ -10,16 +10,18 @@
 #include "engine/core/Object.h"
 
 namespace fern {
+class Sprite;
 class Template;
 class TextAsset;
+class Texture2D;
 }  // namespace fern
 
 namespace fern::host::Game {
 
 // A loaded asset bundle handed to scripts. Assets come out by name and type; the typed forms decode the
-// asset into the object the engine works with (a template to instantiate, a text asset) and keep it, so
-// that loading a name again gives the same object. Sprites and map data come out as their raw assets until
-// their decoders take them over.
+// asset into the object the engine works with (a template to instantiate, a text asset, a texture, a sprite
+// over the whole of a texture) and keep it, so that loading a name again gives the same object. Map data
+// comes out as its raw asset until its decoder takes it over.
 //
 // After ReleaseAB the node loads nothing more. ReleaseAB(true) also destroys everything loaded through it;
 // ReleaseAB(false) lets what was loaded live on (decoded objects as long as the node does).
@@ -40,18 +42,26 @@ public:
     Asset* Load(std::string_view name);
     Template* LoadPrefab(std::string_view name);
     TextAsset* LoadTextAsset(std::string_view name);
-    Asset* LoadSprite(std::string_view name);
+    // A picture of the bundle (its texture asset) decoded into a texture; a sprite of the same name shows
+    // the same texture.
+    Texture2D* LoadTexture(std::string_view name);
+    Sprite* LoadSprite(std::string_view name);
     Asset* LoadMapData(std::string_view name);
     // Bundles carry no sounds: always null (logged).
     Object* LoadAudioClip(std::string_view name);
     void ReleaseAB(bool unloadAllLoadedObjects);
 
 private:
-    template <class T>
-    T* decoded(std::string_view name) const;
+    // What a decoded object was made as: one picture gives both a texture and a sprite.
+    enum class Made { Template, TextAsset, Texture, Sprite };
+    using Key = std::pair<Made, std::string>;
 
-    // Objects decoded from this bundle's assets, by asset name (a name holds one asset, so one object).
-    std::map<std::string, std::unique_ptr<Object>, std::less<>> m_decoded;
+    template <class T>
+    T* decoded(Made made, std::string_view name) const;
+    template <class T>
+    T* keep(Made made, std::string_view name, std::unique_ptr<T> object);
+
+    std::map<Key, std::unique_ptr<Object>> m_decoded;
 };
 
 }  // namespace fern::host::Game

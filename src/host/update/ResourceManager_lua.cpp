@@ -21,13 +21,15 @@ namespace {
 using Game::ABNode;
 using Game::ResourceManager;
 
-// Load(name [, type]): the type is an asset type name ("bytes", "template", ...) or the class scripts know
-// ("TextAsset", "Template"); the decoded classes come out decoded, the rest as raw assets.
+// Load(name [, type]): the type is an asset type name ("bytes", "template", "texture", ...) or the class
+// scripts know ("TextAsset", "Template", "Texture2D", "Sprite"); the decoded classes come out decoded, the
+// rest as raw assets.
 Object* loadTyped(ABNode& node, std::string_view name, const std::optional<std::string>& type) {
     if (!type) return node.Load(name);
     if (*type == "Template" || *type == "template") return node.LoadPrefab(name);
     if (*type == "TextAsset" || *type == "bytes") return node.LoadTextAsset(name);
-    if (*type == "Sprite") return node.LoadSprite(name);
+    if (*type == "Sprite" || *type == "sprite") return node.LoadSprite(name);
+    if (*type == "Texture2D" || *type == "texture") return node.LoadTexture(name);
     if (*type == "MapData") return node.LoadMapData(name);
     if (auto assetType = assetTypeFromName(*type)) return node.Load(name, *assetType);
     Log::error("ABNode.Load: unknown asset type \"" + *type + "\"");
@@ -50,6 +52,7 @@ void bindResourceManager(lua_State* L) {
         .method("LoadPrefab", &ABNode::LoadPrefab)
         .method("LoadTextAsset", &ABNode::LoadTextAsset)
         .method("LoadSprite", &ABNode::LoadSprite)
+        .method("LoadTexture", &ABNode::LoadTexture)
         .method("LoadAudioClip", &ABNode::LoadAudioClip)
         .method("LoadMapData", &ABNode::LoadMapData)
         .method("ReleaseAB", &ABNode::ReleaseAB);

@@ -26,6 +26,7 @@ TEST_F(ResourceManagerLuaTest, ScriptsLoadBundlesAndAskWhereModelsAre) {
             text = node:LoadTextAsset("readme").text
             same = node:Load("readme", "TextAsset") == node:LoadTextAsset("readme")
             raw = node:Load("readme").assetType
+            no_picture = node:LoadTexture("readme") == nil and node:Load("readme", "Sprite") == nil
             node:ReleaseAB(true)
             gone = node:LoadTextAsset("readme") == nil
         end)
@@ -44,6 +45,7 @@ TEST_F(ResourceManagerLuaTest, ScriptsLoadBundlesAndAskWhereModelsAre) {
     EXPECT_EQ(eval<std::string>("direct_text"), "content of hero.ab");
     EXPECT_TRUE(eval<bool>("same"));
     EXPECT_EQ(eval<std::string>("raw"), "bytes");
+    EXPECT_TRUE(eval<bool>("no_picture"));
     EXPECT_TRUE(eval<bool>("gone"));
     EXPECT_TRUE(eval<bool>("missing"));
     EXPECT_TRUE(eval<bool>("local_hero"));

@@ -4,7 +4,11 @@
 
 #include "ResourceTestSupport.h"
 #include "engine/core/TextAsset.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 #include "host/update/ABNode.h"
+#include "support/PngEncode.h"
 
 namespace fern::host::test {
 namespace {
@@ -129,6 +133,44 @@ TEST_F(ResourceTest, BackgroundManifestSavesEndWithTheLastState) {
     manager = nullptr;
     FileWrite::waitAll();
     EXPECT_EQ(positions(), "2221");
+}
+
+// One picture of a bundle gives a texture and a sprite over the whole of it, each decoded once; a name without
+// a picture, or a picture that does not decode, gives nothing; releasing with its objects destroys both.
+TEST_F(ResourceTest, BundlePicturesComeOutAsTexturesAndSprites) {
+    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                              9,   9, 9, 255, 8, 8,   8, 255, 7, 7, 7,   255};
+    AssetBundleWriter writer;
+    ASSERT_TRUE(writer.add("icon", AssetType::Texture, fern::test::encodePng(3, 2, PNG_FORMAT_RGBA, pixels)));
+    ASSERT_TRUE(writer.add("broken", AssetType::Texture, std::string("not a picture")));
+    ASSERT_TRUE(writer.add("readme", AssetType::Bytes, std::string("text")));
+    AssetBundleLoad opened = AssetBundle::loadFromMemory(writer.toBytes(), "pictures.ab");
+    ASSERT_TRUE(opened) << opened.error;
+    Game::ABNode node(std::move(opened.bundle));
+
+    Texture2D* texture = node.LoadTexture("icon");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(node.LoadTexture("icon"), texture);
+    Sprite* sprite = node.LoadSprite("icon");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture(), texture);
+    EXPECT_EQ(sprite->rect().width, 3);
+    EXPECT_EQ(sprite->rect().height, 2);
+    EXPECT_EQ(node.LoadSprite("icon"), sprite);
+
+    EXPECT_EQ(node.LoadSprite("readme"), nullptr);
+    EXPECT_EQ(node.LoadTexture("missing"), nullptr);
+    EXPECT_EQ(node.LoadSprite("broken"), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "ABNode.LoadTexture:"));
+
+    Ref<Texture2D> heldTexture(texture);
+    Ref<Sprite> heldSprite(sprite);
+    node.ReleaseAB(true);
+    EXPECT_FALSE(heldTexture.alive());
+    EXPECT_FALSE(heldSprite.alive());
+    EXPECT_EQ(node.LoadSprite("icon"), nullptr);
 }
 
 TEST_F(ResourceTest, BundlesOpenFromTheirFolderAndReleaseCleanly) {
