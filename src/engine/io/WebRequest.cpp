@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/CurlMulti.h"
 
@@ -32,6 +34,12 @@ std::string_view trim(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
+}
+
+double defaultStallTimeout() {
+    constexpr double kUnset = 30.0;
+    Engine* engine = Engine::current();
+    return engine ? engine->settings().getDouble("web_stall_timeout", kUnset) : kUnset;
 }
 
 bool hasLineBreak(std::string_view s) {
@@ -71,6 +79,10 @@ void WebRequest::setBody(std::string body, std::string contentType) {
 
 void WebRequest::setTimeout(double seconds) {
     timeout_ = seconds > 0 ? seconds : 0;
+}
+
+void WebRequest::setStallTimeout(double seconds) {
+    stallTimeout_ = seconds > 0 ? seconds : 0;
 }
 
 void WebRequest::setOnDone(Callback onDone) {
@@ -116,6 +128,11 @@ bool WebRequest::send() {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     if (timeout_ > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeout_ * 1000.0)));
+    }
+    if (const double stall = stallTimeout_ ? *stallTimeout_ : defaultStallTimeout(); stall > 0) {
+        // Below one byte a second for the whole period: nothing arrived.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(stall)));
     }
 
     if (method_ == "GET") {

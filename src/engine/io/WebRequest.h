@@ -41,6 +41,11 @@ public:
     void setRequestHeader(std::string name, std::string value);
     void setBody(std::string body, std::string contentType);
     void setTimeout(double seconds);  // the whole request; 0 (the default) waits as long as it takes
+    // Ends the transfer with a network error once nothing has arrived for this long (whole seconds, at least
+    // one; libcurl measures the speed over its last few seconds, which can add up to five), so that a
+    // connection that went quiet mid-answer does not hold its caller forever. The default is the setting
+    // "web_stall_timeout" (30 when unset); 0 waits as long as it takes.
+    void setStallTimeout(double seconds);
     void setOnDone(Callback onDone);  // called on the main thread once it is done (not after abort())
 
     // Starts the transfer; false (and done, with a network error) when it cannot start.
@@ -86,6 +91,7 @@ private:
     Headers requestHeaders_;
     std::optional<std::string> requestBody_;
     double timeout_ = 0;
+    std::optional<double> stallTimeout_;
     Callback onDone_;
 
     void* easy_ = nullptr;        // CURL*

@@ -186,6 +186,18 @@ TEST_F(WebRequestTest, TimeoutEndsASlowRequest) {
     EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
 }
 
+TEST_F(WebRequestTest, AnAnswerThatStopsComingEndsAfterTheStallTimeout) {
+    auto request = WebRequest::get(url("/large"));
+    request->setStallTimeout(1);
+    request->send();
+    release(1);  // and never more: the answer stops after its first chunk
+    runFramesUntilDone(*request);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->bytesReceived(), kChunk);
+    EXPECT_NE(request->error().find("too slow"), std::string::npos) << request->error();
+}
+
 TEST_F(WebRequestTest, LargeBodyGrowsAcrossFrames) {
     auto request = WebRequest::get(url("/large"));
     request->send();
