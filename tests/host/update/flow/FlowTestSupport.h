@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "engine/io/Prefs.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -165,6 +168,7 @@ protected:
         Prefs::shared().deleteAll();
     }
     void TearDown() override {
+        events.reset();
         render.reset();
         engine.reset();
         Prefs::shared().deleteAll();
@@ -199,6 +203,28 @@ protected:
         GameConfig::fields().ResUrl = server.baseUrl() + "res/";
         manager = GameManager::Instance();
         manager->_resManager = manager->sceneObject()->addComponent<Game::ResourceManager>();
+        events = std::make_unique<EventSystem>(*engine);
+    }
+
+    // Taps the button where a player would, at a screen point whose topmost graphic is the button's (or one
+    // of its children's), and runs the frame that delivers it.
+    void tap(const Ref<Button>& held) {
+        Button* button = held.get();
+        ASSERT_NE(button, nullptr);
+        const Transform* target = button->sceneObject()->transform();
+        std::optional<Vector2> point;
+        const int width = engine->screen().width();
+        const int height = engine->screen().height();
+        for (int y = 5; y < height && !point; y += 10)
+            for (int x = 5; x < width && !point; x += 10) {
+                const std::vector<Graphic*> hits = GraphicRaycaster::raycast(Vector2(float(x), float(y)));
+                if (!hits.empty() && hits.front()->sceneObject()->transform()->isChildOf(target))
+                    point = Vector2(float(x), float(y));
+            }
+        ASSERT_TRUE(point) << "nothing of " << button->sceneObject()->name() << " is on top anywhere";
+        events->pointerDown(0, *point);
+        events->pointerUp(0, *point);
+        engine->step(1.0 / 30);
     }
 
     std::filesystem::path writable(const std::string& name = {}) const {
@@ -258,6 +284,7 @@ protected:
     fern::test::TempDir app;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<EventSystem> events;
     GameManager* manager = nullptr;
     Game::UpdateScene* scene = nullptr;
 };

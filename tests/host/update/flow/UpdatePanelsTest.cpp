@@ -36,7 +36,7 @@ TEST_F(UpdateFlowPanelsTest, TheDialogShowsOneOrTwoButtonsAndRunsTheStoredCallba
     EXPECT_FALSE(tip->m_singleOkButton->sceneObject()->activeSelf());
     EXPECT_EQ(tip->m_okText->text(), "Retry");
     EXPECT_EQ(tip->m_cancelText->text(), "Skip");
-    tip->m_cancelButton->onClick().invoke();
+    tap(tip->m_cancelButton);
     EXPECT_EQ(cancel, 1);
     EXPECT_EQ(ok, 0);
     EXPECT_FALSE(tip->sceneObject()->activeSelf());
@@ -46,7 +46,7 @@ TEST_F(UpdateFlowPanelsTest, TheDialogShowsOneOrTwoButtonsAndRunsTheStoredCallba
     EXPECT_TRUE(tip->m_singleOkButton->sceneObject()->activeSelf());
     EXPECT_EQ(tip->m_singleOkText->text(), "OK");
     tip->AutoClose(false);
-    tip->m_singleOkButton->onClick().invoke();
+    tap(tip->m_singleOkButton);
     EXPECT_EQ(ok, 1);
     EXPECT_TRUE(tip->sceneObject()->activeSelf()) << "without auto-close the dialog stays";
     tip->OnCancel();  // no cancel callback stored any more

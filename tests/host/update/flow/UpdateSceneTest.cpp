@@ -97,7 +97,7 @@ TEST_F(UpdateFlowTest, AnUnreadablePackedManifestAsksAndQuits) {
     ASSERT_TRUE(tipShown());
     EXPECT_FALSE(tip()->m_twoButtons->activeSelf());
     EXPECT_TRUE(tip()->m_singleOkButton->sceneObject()->activeSelf());
-    tip()->m_singleOkButton->onClick().invoke();
+    tap(tip()->m_singleOkButton);
     EXPECT_TRUE(engine->quitRequested());
 }
 
@@ -195,7 +195,7 @@ TEST_F(CurrentManifestFlow, AnApplicationTooOldOpensTheStoreAndNeverGoesOn) {
     EXPECT_TRUE(log.contains("app need update"));
     ASSERT_TRUE(tipShown());
     EXPECT_FALSE(tip()->m_autoClose);
-    tip()->m_singleOkButton->onClick().invoke();
+    tap(tip()->m_singleOkButton);
     EXPECT_EQ(engine->application().lastOpenedURL(), "https://store.example/app");
     EXPECT_TRUE(tipShown()) << "the gate stays open";
     for (int i = 0; i < 10; ++i)
@@ -261,7 +261,7 @@ TEST_F(CurrentManifestFlow, AnAnnouncedManifestWithABadTrailerAsksAndRetriesTheQ
     ASSERT_TRUE(tipShown());
     EXPECT_TRUE(log.contains("get files config failed:"));
     answerVersion(R"({"time":"5","version":"1.0.0","hash":"abc"})");
-    tip()->m_okButton->onClick().invoke();  // "update.retry": the version query again
+    tap(tip()->m_okButton);  // "update.retry": the version query again
     EXPECT_FALSE(tipShown());
     ASSERT_TRUE(stepUntilSettled());
     EXPECT_TRUE(finished());
@@ -323,7 +323,7 @@ TEST_P(DownloadFaultTest, NothingIsStoredAndTheRetryFetchesOnlyWhatIsMissing) {
     EXPECT_EQ(saved->GetFileNodeByName("second.ab")->position, 2);
 
     serveAsset("second.ab", second, md5(second));
-    tip()->m_okButton->onClick().invoke();  // "update.retry"
+    tap(tip()->m_okButton);  // "update.retry"
     ASSERT_TRUE(stepUntilSettled());
     ASSERT_TRUE(finished());
     EXPECT_EQ(readWritable("second.ab"), second);
@@ -351,7 +351,7 @@ TEST_F(CurrentManifestFlow, SkipQuitsTheApplication) {
     runScene();
     ASSERT_TRUE(stepUntilSettled());
     ASSERT_TRUE(tipShown());
-    tip()->m_cancelButton->onClick().invoke();
+    tap(tip()->m_cancelButton);
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_FALSE(finished());
 }
