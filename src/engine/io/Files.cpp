@@ -1,12 +1,16 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace fern {
@@ -83,11 +87,33 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// ".<target>.tmp-<pid>-<n>"
 std::filesystem::path temporaryName(const std::filesystem::path& target) {
     static std::atomic<unsigned> counter{0};
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
+    std::string name = "." + target.filename().string() + std::string(kTemporaryMark) +
+                       std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     return target.parent_path() / name;
+}
+
+// The writing process of a temporary file name; 0 when the name is not one.
+pid_t temporaryWriter(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return 0;
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark < 2) return 0;
+    std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+    const auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)) || dash > 9) return 0;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+bool processRunning(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -139,6 +165,20 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uin
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0) (void)::fsync(dirFd.get());
     return true;
+}
+
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const pid_t writer = temporaryWriter(it->path().filename().string());
+        if (writer <= 0 || writer == ::getpid() || processRunning(writer)) continue;
+        std::error_code gone;
+        if (std::filesystem::remove(it->path(), gone)) ++removed;
+    }
+    return removed;
 }
 
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error) {

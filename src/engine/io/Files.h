@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,11 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path, std::
 bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::string* error = nullptr);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+
+// Deletes, in the folder and the folders below it, the temporary files writeFileAtomic leaves when its process
+// ends before the rename (killed, or the power went). Those of processes still running are kept. Symbolic
+// links are not followed. Returns how many were deleted.
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Creates the folder and its missing parents; true when it exists as a folder afterwards.
 bool ensureDirectory(const std::filesystem::path& path, std::string* error = nullptr);

@@ -48,6 +48,9 @@ void ResourceManager::awake() {
     UseEditResouce = GameConfig::UseEditResouce();
     std::string error;
     if (!ensureDirectory(UGFileUtil::ResPath_OutApp(), &error)) Log::error("ResourceManager: " + error);
+    // Downloads and manifest saves cut short by an earlier run's end, which nothing else would delete.
+    if (const std::size_t removed = removeStaleTemporaries(UGFileUtil::ResPath_OutApp()))
+        Log::info("ResourceManager: removed " + std::to_string(removed) + " unfinished writes of an earlier run");
 }
 
 std::int32_t ResourceManager::ResourceVersion() const {

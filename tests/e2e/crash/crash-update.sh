@@ -195,8 +195,11 @@ while read -r name hash position _; do
     checked=$((checked + 1))
 done <"$work/local-manifest.txt"
 [ "$checked" -gt 0 ] || failed "the local manifest lists no file"
+# Writes cut short by the kills leave temporary files; the next start deletes them.
 leftovers=$(find "$writable" -name '.*.tmp-*' | wc -l)
-echo "crash-update: after $kills kills the update completed; $checked files match their hashes ($leftovers temporary files left by killed writes)"
+[ "$leftovers" -eq 0 ] || failed "$leftovers temporary files of killed writes are still in $writable"
+swept=$({ grep -ho 'removed [0-9]* unfinished writes' "$work"/*.log || true; } | awk '{n += $2} END {print n + 0}')
+echo "crash-update: after $kills kills the update completed; $checked files match their hashes ($swept temporary files of killed writes deleted at later starts)"
 
 # Hostile names in a served manifest.
 hostile_server=$work/hostile-server

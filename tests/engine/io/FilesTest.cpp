@@ -122,6 +122,34 @@ TEST(Files, WriteFailingMidwayKeepsOldContent) {
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"big.bin"});
 }
 
+// What a killed writer leaves is found by its name and its writer being gone; everything else stays.
+TEST(Files, StaleTemporariesOfEndedWritersAreRemoved) {
+    test::TempDir dir;
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string gone = std::to_string(ended);
+    const std::string running = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    std::filesystem::create_directories(dir / "packs/deep");
+    for (const std::string& name :
+         {".a.ab.tmp-" + gone + "-0", "packs/.b.ab.tmp-" + gone + "-12", "packs/deep/.c.tmp-" + gone + "-3",
+          ".d.ab.tmp-" + running + "-0", ".e.ab.tmp-" + self + "-0", "f.ab.tmp-" + gone + "-0",
+          ".g.ab.tmp-" + gone, ".h.ab.tmp-" + gone + "-x", std::string("a.ab"), std::string("packs/b.ab")})
+        ASSERT_TRUE(writeFileAtomic(dir / name, std::string_view("x"))) << name;
+    std::filesystem::create_symlink(dir / "packs", dir / "link");
+
+    EXPECT_EQ(removeStaleTemporaries(dir.path()), 3u);
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{".d.ab.tmp-" + running + "-0",
+                                                             ".e.ab.tmp-" + self + "-0", ".g.ab.tmp-" + gone,
+                                                             ".h.ab.tmp-" + gone + "-x", "a.ab",
+                                                             "f.ab.tmp-" + gone + "-0", "link", "packs"}));
+    EXPECT_EQ(entries(dir / "packs"), (std::vector<std::string>{"b.ab", "deep"}));
+    EXPECT_TRUE(entries(dir / "packs/deep").empty());
+    EXPECT_EQ(removeStaleTemporaries(dir / "missing"), 0u);
+}
+
 TEST(Files, EnsureDirectoryCreatesParentsAndRejectsFiles) {
     test::TempDir dir;
     std::string error;
