@@ -5,7 +5,7 @@
 // So moves are saved by the background file writer, one write at a time and at most one started per
 // kSaveSpacing; the moves made meanwhile go out together in the next one. Files are always stored before
 // their node moves, so the manifest on disk may lag behind them (after a crash such a file is fetched again)
-// but never lists a file that is not there.
+// but never lists a file as stored before it is. Whatever reads the file back settles the saves first.
 #include <chrono>
 #include <exception>
 #include <string>
