@@ -1,59 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-
-#include "engine/core/SceneObject.h"
-#include "engine/input/EventSystem.h"
-#include "engine/lua/LuaLooper.h"
-#include "host/HostBindings.h"
-#include "host/core/LuaManager.h"
-#include "host/ui/PanelManager.h"
-#include "support/RenderedLua.h"
+#include "support/DemoPanelScript.h"
 
 namespace fern::host::test {
 namespace {
 
-std::string demoFile(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(FERN_SOURCE_DIR) / "demo" / relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The demo's panel script with the whole host script API, on a 1080 x 1920 screen, tapped through the event
-// system: its attack button hops with a queue of a move up, a hold, a move back and a script callback.
-class DemoHopTest : public lua::test::RenderedLuaTest {
+// The demo's panel script, tapped through the event system: its attack button hops with a queue of a move up,
+// a hold, a move back and a script callback.
+class DemoHopTest : public DemoPanelScriptTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"PanelManager", "DemoPanel"})
-            dir.write(std::string("Data/Resources/") + name + ".template.json",
-                      demoFile(std::string("Data/Resources/") + name + ".template.json"));
-        RenderedLuaTest::SetUp();
-        engine->screen().setResolution(1080, 1920);
-        events = std::make_unique<EventSystem>(*engine);
-        lua.loader().addSearchFolder(std::filesystem::path(FERN_SOURCE_DIR) / "demo/GameScripts");
-        LuaManager::OpenNativeModules(L);
-        lua_settop(L, 0);
-        registerHostBindings(L);
-        lua.start();
-        SceneObject::create("LuaLooper")->addComponent<lua::LuaLooper>()->setState(lua);
+        DemoPanelScriptTest::SetUp();
         run(R"(DemoPanel = require("Demo.DemoPanel") shown = DemoPanel.Show() ~= nil)");
         ASSERT_TRUE(eval<bool>("shown"));
         frame();
     }
-    void TearDown() override {
-        Game::PanelManager::UnInstance();
-        events.reset();
-        RenderedLuaTest::TearDown();
-    }
     void frame() { engine->step(0.05); }
     float buttonY() { return eval<float>("DemoPanel.panel.transform:Find('Attack').anchoredPosition.y"); }
-
-    std::unique_ptr<EventSystem> events;
 };
 
 TEST_F(DemoHopTest, TheAttackButtonHopsAndItsCallbackComesAtTheRightFrame) {
