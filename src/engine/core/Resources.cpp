@@ -52,6 +52,13 @@ Resources::~Resources() {
     unloadAll();
 }
 
+bool Resources::addLoaderOnce(std::string_view name, Loader loader) {
+    if (std::find(namedLoaders_.begin(), namedLoaders_.end(), name) != namedLoaders_.end()) return false;
+    namedLoaders_.emplace_back(name);
+    addLoader(std::move(loader));
+    return true;
+}
+
 void Resources::unloadAll() {
     for (auto& [path, objects] : cache_)
         for (auto& object : objects)

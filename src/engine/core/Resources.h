@@ -39,6 +39,9 @@ public:
     Template* loadTemplate(std::string_view path, std::string* error = nullptr);
 
     void addLoader(Loader loader) { loaders_.push_back(std::move(loader)); }
+    // Adds the loader unless one was added under the same name before (modules that install their loader
+    // from several places); false when it was already there.
+    bool addLoaderOnce(std::string_view name, Loader loader);
     void unloadAll();
     const std::filesystem::path& root() const { return root_; }
 
@@ -47,6 +50,7 @@ private:
 
     std::filesystem::path root_;
     std::vector<Loader> loaders_;
+    std::vector<std::string> namedLoaders_;
     // Per path, everything loaded from it (a template and a file of the same name are two resources).
     std::map<std::string, std::vector<std::unique_ptr<Object>>, std::less<>> cache_;
 };

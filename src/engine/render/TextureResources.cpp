@@ -1,6 +1,5 @@
 #include "engine/render/TextureResources.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +13,6 @@
 namespace fern {
 
 namespace {
-
-// Lives inside the loader a Resources object holds, so an entry expires with that object and a later
-// Resources at the same address gets a loader of its own.
-struct LoaderMark {};
-
-std::vector<std::pair<const Resources*, std::weak_ptr<LoaderMark>>>& installed() {
-    static std::vector<std::pair<const Resources*, std::weak_ptr<LoaderMark>>> marks;
-    return marks;
-}
 
 bool readBytes(const std::filesystem::path& file, std::vector<uint8_t>& out) {
     std::ifstream in(file, std::ios::binary);
@@ -82,16 +72,10 @@ std::unique_ptr<Texture2D> textureFromAsset(const Asset& asset, std::string& err
 }
 
 void addTextureResources(Resources& resources) {
-    auto& marks = installed();
-    std::erase_if(marks, [](const auto& m) { return m.second.expired(); });
-    if (std::any_of(marks.begin(), marks.end(), [&](const auto& m) { return m.first == &resources; })) return;
-    auto mark = std::make_shared<LoaderMark>();
-    marks.emplace_back(&resources, mark);
-    resources.addLoader([mark](const std::filesystem::path& base, const TypeInfo* want,
-                               std::string& error) -> std::unique_ptr<Object> {
-        (void)mark;  // held, not read: it marks this Resources as served
-        return loadTexture(base, want, error);
-    });
+    resources.addLoaderOnce(
+        "textures",
+        [](const std::filesystem::path& base, const TypeInfo* want,
+           std::string& error) -> std::unique_ptr<Object> { return loadTexture(base, want, error); });
 }
 
 }  // namespace fern

@@ -98,6 +98,14 @@ TEST_F(TextureResourcesTest, ResourcesLoadPicturesAsTexturesAndSprites) {
     Resources& resources = engine->resources();
     addSpriteResources(resources);
     addSpriteResources(resources);  // the second adds nothing
+    int calls = 0;
+    const auto counting = [&calls](const std::filesystem::path&, const TypeInfo*, std::string&) {
+        ++calls;
+        return std::unique_ptr<Object>();
+    };
+    EXPECT_FALSE(resources.addLoaderOnce("sprites", counting)) << "the name is taken";
+    EXPECT_TRUE(resources.addLoaderOnce("counting", counting));
+    EXPECT_FALSE(resources.addLoaderOnce("counting", counting));
 
     std::string error;
     Texture2D* texture = resources.load<Texture2D>("BgTextures/map1", &error);
@@ -125,6 +133,7 @@ TEST_F(TextureResourcesTest, ResourcesLoadPicturesAsTexturesAndSprites) {
     EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
     EXPECT_EQ(resources.load<Texture2D>("BgTextures/missing", &error), nullptr);
     EXPECT_EQ(resources.load<Sprite>("BgTextures/missing", &error), nullptr);
+    EXPECT_EQ(calls, 3) << "one counting loader, asked once per uncached load";
 }
 
 }  // namespace
