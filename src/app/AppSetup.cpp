@@ -2,9 +2,8 @@
 
 #include <SDL.h>
 
-#include "engine/android/JavaBridge.h"
-#include "engine/core/FrameHooks.h"
-#include "engine/core/SceneObject.h"
+#include "engine/android/JavaMessageDelivery.h"
+#include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/SpriteResources.h"
 #include "engine/ui/UiComponents.h"
@@ -18,15 +17,6 @@ NetworkReachability reachabilityFromSetting(const std::string& value) {
     if (value == "cellular") return NetworkReachability::ViaCarrierDataNetwork;
     if (value != "wifi" && !value.empty()) Log::warning("unknown network setting '" + value + "', using wifi");
     return NetworkReachability::ViaLocalAreaNetwork;
-}
-
-void deliverJavaMessage(const std::string& object, const std::string& method, const std::string& argument) {
-    SceneObject* target = SceneObject::find(object);
-    if (!target) {
-        Log::warning("Java message " + method + " for a missing scene object '" + object + "'");
-    } else if (!target->sendMessage(method, argument)) {
-        Log::warning("Java message " + method + " not handled by scene object '" + object + "'");
-    }
 }
 
 }  // namespace
@@ -57,13 +47,14 @@ AppServices::AppServices(Engine& engine) {
     engine.application().setInternetReachability(reachabilityFromSetting(engine.settings().get("network", "wifi")));
 
     // Java answers arrive on Java's threads; they reach the scene on the main thread, once per frame.
-    JavaBridge::current().setMessageSink(deliverJavaMessage);
-    javaMessagesHook_ = FrameHooks::add([] { JavaBridge::current().dispatchMessages(); });
+    javaMessages_ = std::make_unique<JavaMessageDelivery>();
+    // No vendor SDK exists on the desktop: each one is simulated in test mode, set up by the sdk_ settings.
+    sdk_ = std::make_unique<SdkSimulators>(engine.settings());
 }
 
 AppServices::~AppServices() {
-    FrameHooks::remove(javaMessagesHook_);
-    JavaBridge::current().setMessageSink(nullptr);
+    sdk_.reset();
+    javaMessages_.reset();
     Log::openFile({});
 }
 

@@ -3,16 +3,19 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/android/JavaMessageDelivery.h"
 #include "engine/core/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/sdk/SdkSimulators.h"
 
 namespace fern::app {
 
 // Engine services that live outside the engine object: the render system, the UI event system (fed from SDL's
 // queue once a window has brought SDL's video up), the prefs database and the log file in the writable
-// folder, the desktop network reachability setting and the per-frame delivery of Java-side messages.
+// folder, the desktop network reachability setting, the per-frame delivery of Java-side messages and the
+// simulated vendor SDKs.
 // Both the application loop and the script runner set them up the same way.
 class AppServices {
 public:
@@ -25,7 +28,8 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<SdlEventPump> sdlPump_;
     std::unique_ptr<EventSystem> events_;
-    int javaMessagesHook_ = 0;
+    std::unique_ptr<JavaMessageDelivery> javaMessages_;
+    std::unique_ptr<SdkSimulators> sdk_;
 };
 
 // The application folder named on the command line, or the demo: "demo" in the working folder when it is
