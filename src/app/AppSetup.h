@@ -24,6 +24,8 @@ public:
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
+    SdkSimulators& sdk() { return *sdk_; }
+
 private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<SdlEventPump> sdlPump_;

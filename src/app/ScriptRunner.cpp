@@ -20,7 +20,7 @@ int runScript(const CommandLine& options, const std::filesystem::path& appDir, S
 
     std::filesystem::path file = std::filesystem::absolute(*options.execFile);
     try {
-        ScriptSession session(engine, file, options.execArgs);
+        ScriptSession session(engine, file, options.execArgs, &services.sdk());
         session.run();
     } catch (const lua::LuaError& e) {
         std::fprintf(stderr, "fernhost: %s\n%s\n", e.message().c_str(), e.traceback().c_str());

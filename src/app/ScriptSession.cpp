@@ -11,8 +11,9 @@
 
 namespace fern::app {
 
-ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::vector<std::string> args)
-    : engine_(engine), file_(std::move(file)), args_(std::move(args)) {
+ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::vector<std::string> args,
+                             SdkSimulators* sdk)
+    : engine_(engine), file_(std::move(file)), args_(std::move(args)), sdk_(sdk) {
     logSubscription_ = Log::subscribe([this](const LogEntry& entry) { logs_.push_back(entry); });
 
     // The script's own folder first, so it can require its neighbours; then the application's scripts, which
@@ -77,6 +78,24 @@ std::vector<LogEntry> ScriptSession::takeLogs() { return std::exchange(logs_, {}
 void ScriptSession::setScreen(int width, int height) {
     if (width < 1 || height < 1) throw std::runtime_error("fernhost.screen needs a width and height of 1 or more");
     engine_.screen().setResolution(width, height);
+}
+
+SdkSimulators& ScriptSession::sdk() {
+    if (!sdk_) throw std::runtime_error("fernhost.sdk: no simulated SDKs in this session");
+    return *sdk_;
+}
+
+void ScriptSession::setNetwork(const std::string& name) {
+    NetworkReachability reachability;
+    if (name == "none")
+        reachability = NetworkReachability::NotReachable;
+    else if (name == "wifi")
+        reachability = NetworkReachability::ViaLocalAreaNetwork;
+    else if (name == "cellular")
+        reachability = NetworkReachability::ViaCarrierDataNetwork;
+    else
+        throw std::runtime_error("fernhost.sdk.network takes \"none\", \"wifi\" or \"cellular\", not \"" + name + "\"");
+    engine_.application().setInternetReachability(reachability);
 }
 
 }  // namespace fern::app

@@ -7,16 +7,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/lua/LuaState.h"
+#include "engine/sdk/SdkSimulators.h"
 
 namespace fern::app {
 
 // The script state of fernhost --exec, built as the script host builds its own (the native modules in the
 // same order, every engine and host binding, the runtime's start-up scripts) but without the boot; plus a
 // per-frame driver on a persistent object, the log captured for the script, and the `fernhost` table
-// (ScriptSession_lua).
+// (ScriptSession_lua), with
+// fernhost.sdk to drive the simulated SDKs.
 class ScriptSession {
 public:
-    ScriptSession(Engine& engine, std::filesystem::path file, std::vector<std::string> args);
+    // `sdk`: the simulated SDKs that fernhost.sdk drives (none: its calls raise).
+    ScriptSession(Engine& engine, std::filesystem::path file, std::vector<std::string> args,
+                  SdkSimulators* sdk = nullptr);
     ~ScriptSession();
     ScriptSession(const ScriptSession&) = delete;
     ScriptSession& operator=(const ScriptSession&) = delete;
@@ -30,6 +34,8 @@ public:
     void pointer(const std::string& phase, float x, float y, int id);
     std::vector<LogEntry> takeLogs();
     void setScreen(int width, int height);
+    SdkSimulators& sdk();
+    void setNetwork(const std::string& name);
 
 private:
     void bindScriptApi();
@@ -40,6 +46,7 @@ private:
     lua::LuaState lua_;
     std::vector<LogEntry> logs_;
     int logSubscription_ = 0;
+    SdkSimulators* sdk_ = nullptr;
 };
 
 }  // namespace fern::app

@@ -1,5 +1,7 @@
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ScriptSession.h"
 #include "engine/lua/Class.h"
@@ -26,6 +28,30 @@ void ScriptSession::bindScriptApi() {
                       return entries;
                   })
         .function("screen", [this](int width, int height) { setScreen(width, height); });
+
+    // The simulated SDKs: outcomes queued for later calls, events sent on command (both arrive on later
+    // frames), the desktop's network reachability, and the purchases made so far.
+    using Fields = std::optional<std::map<std::string, std::string>>;
+    auto fields = [](const Fields& f) {
+        SdkFields out;
+        if (f) out.insert(f->begin(), f->end());
+        return out;
+    };
+    lua::StaticClass<SdkSimulators>(L, "fernhost.sdk")
+        .function("queue", [this, fields](std::string service, std::string kind, Fields f) {
+            return sdk().queueOutcome(service, kind, fields(f));
+        })
+        .function("emit", [this, fields](std::string service, std::string event, Fields f) {
+            return sdk().inject(service, event, fields(f));
+        })
+        .function("network", [this](std::string name) { setNetwork(name); })
+        .function("pending", [this] { return static_cast<int>(sdk().schedule().pending()); })
+        .function("purchases", [this] {
+            std::vector<std::map<std::string, std::string>> out;
+            for (const PaymentSimulator::Purchase& p : sdk().payment().purchases())
+                out.push_back({{"product", p.productId}, {"extend", p.extend}, {"order", p.orderId}});
+            return out;
+        });
 
     // arg[0] is the file, arg[1..] its arguments, as the stand-alone Lua interpreter sets them.
     lua::Stack<std::vector<std::string>>::push(L, args_);
