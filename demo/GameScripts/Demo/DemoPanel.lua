@@ -1,5 +1,5 @@
--- The demo's panel: buttons, a toggle, a drop-down, a name field and a recycling list of troops, shown through
--- the panel manager. Every widget reports to the script through the panel's behaviour or its wrapper, and the
+-- The demo's panel: buttons, a toggle, a drop-down, a name field, a recycling list of troops, a rewarded video
+-- and a purchase, shown through the panel manager. Every widget reports to the script through the panel's behaviour or its wrapper, and the
 -- script writes down what it heard in DemoPanel.received, one line per event, so the demo can be driven by
 -- scripted pointer input and checked.
 
@@ -77,6 +77,57 @@ local function hop(button)
     DemoPanel.hopStartFrame = Time.frameCount
 end
 
+-- "Watch ad": a rewarded video through TopOn. The first press starts the SDK; each press loads an ad and shows
+-- it once loaded. Every message the video sends is written down ("ad <message> [<arguments>]").
+DemoPanel.AD = { appId = "demo_app", appKey = "demo_key", placement = "demo_reward" }
+
+local function adLine(name, a1, a2)
+    local parts = { "ad", name }
+    if a1 ~= nil and a1 ~= "" then parts[#parts + 1] = a1 end
+    if a2 ~= nil and a2 ~= "" then parts[#parts + 1] = a2 end
+    return table.concat(parts, " ")
+end
+
+local function watchAd()
+    local manager = TopOnManager.Instance
+    local video = manager.RewardVideo
+    video:SetLuaHandle(function(name, a1, a2)
+        note(adLine(name, a1, a2))
+        if name == "onRewardedVideoAdLoaded" then video:show() end
+        if name == "onReward" then DemoPanel.rewards = (DemoPanel.rewards or 0) + 1 end
+    end)
+    if DemoPanel.adStarted then
+        note("ad loading")
+        video:Load()
+        return
+    end
+    note("ad starting")
+    manager:InitManager(false, DemoPanel.AD.appId, DemoPanel.AD.appKey, DemoPanel.AD.placement, function(ok, msg)
+        if msg then note("ad sdk", ok, msg) else note("ad sdk", ok) end
+        if not ok then return end
+        DemoPanel.adStarted = true
+        note("ad loading")
+        video:Load()
+    end)
+end
+
+-- "Buy": a purchase on the payment platform; its result comes back through the payment listener, one event
+-- per frame ("pay <event> <order>").
+DemoPanel.PRODUCT = "demo_gems_100"
+
+local function bindPayments()
+    OrvPaymentListener.GetInstance():SetOrvPaymentListenerHandler(function(evName, orderId, arg)
+        -- Handlers are read at call time, so a panel shown again keeps hearing its purchases.
+        if DemoPanel.onPay then DemoPanel.onPay(evName, orderId, arg) end
+    end)
+    DemoPanel.onPay = function(evName, orderId) note("pay", evName, orderId) end
+end
+
+local function buy()
+    local order = OrvBridge.native_callPay(DemoPanel.PRODUCT, "")
+    note("buy", DemoPanel.PRODUCT, order)
+end
+
 local function bindButtons(ui)
     -- A slow handle: a second press within a second of the first is dropped, as for a costly action.
     ui:ButtonSetClick("Attack", function(panel)
@@ -95,6 +146,8 @@ local function bindButtons(ui)
     end)
     ui:ButtonSetClick("Close", function() DemoPanel.Close() end)
     ui:InPutSetEndEdit("Name", function(text) note("name", text) end)
+    ui:ButtonSetClick("WatchAd", watchAd)
+    ui:ButtonSetClick("Buy", buy)
 end
 
 local function bindChoices()
@@ -130,6 +183,7 @@ function DemoPanel.Show()
 
     bindButtons(DemoPanel.behaviour)
     bindChoices()
+    bindPayments()
     DemoPanel.list = find("Troops"):GetComponent("LoopScrollView.LoopScroll")
     DemoPanel.list:InitList(DemoPanel.TROOP_COUNT, fillTroop)
     note("shown", panel.name)

@@ -1,13 +1,24 @@
 #include "engine/sdk/SdkSimulators.h"
 
+#include <cstdint>
+
+#include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/Sdk.h"
 
 namespace fern {
 
+namespace {
+// The engine's frame count: events wait for a later frame whatever phase of the frame caused them.
+std::uint64_t engineFrame() {
+    Engine* engine = Engine::current();
+    return engine ? static_cast<std::uint64_t>(engine->time().frameCount()) : 0;
+}
+}  // namespace
+
 SdkSimulators::SdkSimulators(const Settings& settings)
-    : topOn_(std::make_shared<TopOnSimulator>(schedule_, settings)),
+    : schedule_(engineFrame), topOn_(std::make_shared<TopOnSimulator>(schedule_, settings)),
       max_(std::make_shared<MaxSimulator>(schedule_, settings)),
       payment_(std::make_shared<PaymentSimulator>(schedule_, settings)),
       facebook_(std::make_shared<FacebookSimulator>(schedule_, settings)),
