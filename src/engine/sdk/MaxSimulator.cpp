@@ -46,8 +46,10 @@ void MaxSimulator::toListener(Unit& unit, int frames, std::function<void(AdListe
 void MaxSimulator::load(Unit& unit, const std::string& adUnitId) {
     AdLoadOutcome o = unit.outcomes.nextLoad();
     int code = o.filled ? 0 : errorCode(o.errorCode);
-    toListener(unit, o.frames, [&unit, adUnitId, o, code](AdListener& l) {
-        if (o.filled) {
+    toListener(unit, o.frames, [this, &unit, adUnitId, o, code](AdListener& l) {
+        if (!initialized_) {
+            l.onAdLoadFailed(adUnitId, kNotInitializedCode);
+        } else if (o.filled) {
             unit.ready.insert(adUnitId);
             l.onAdLoaded(adUnitId, {o.network});
         } else {

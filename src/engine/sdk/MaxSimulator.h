@@ -16,13 +16,15 @@ namespace fern {
 
 // AppLovin MAX in test mode on the desktop. Start-up reports the initialised event after
 // sdk_max_init_frames (default 1) with the consent dialog state sdk_max_consent_state (default 2), or throws
-// when sdk_max_init is "fail" (then no event comes). Rewarded ads and interstitials keep their own
-// outcomes (settings sdk_max_..., sdk_max_interstitial_...). A show of a ready ad reports displayed on the
+// when sdk_max_init is "fail" (then no event comes); loads before that event fail. Rewarded ads and
+// interstitials keep their own outcomes (settings sdk_max_..., sdk_max_interstitial_...). A show of a ready ad reports displayed on the
 // next frame; a completed rewarded showing reports the reward after the outcome's frames and hidden one frame
 // later, a skipped one only hidden; a failed or unready show reports a display failure.
 class MaxSimulator : public MaxSdk {
 public:
     enum class Format { Rewarded, Interstitial };
+    // A load before the SDK reported itself initialised fails with this code.
+    static constexpr int kNotInitializedCode = -1;
 
     MaxSimulator(SdkSchedule& schedule, const Settings& settings);
 

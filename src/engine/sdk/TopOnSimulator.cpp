@@ -19,7 +19,8 @@ void TopOnSimulator::initSDK(const std::string& appId, const std::string& /*appK
     ++initCalls_;
     appId_ = appId;
     bool fails = initFails_;
-    schedule_.after(initFrames_, [listener = std::move(listener), fails] {
+    schedule_.after(initFrames_, [this, listener = std::move(listener), fails] {
+        if (!fails) started_ = true;
         auto l = listener.lock();
         if (!l) return;
         if (fails)
@@ -47,7 +48,9 @@ void TopOnSimulator::loadVideoAd(const std::string& placementId, const StringMap
     loadParams_[placementId] = params;
     AdLoadOutcome o = outcomes_.nextLoad();
     toListener(o.frames, [this, placementId, o](RewardedVideoListener& l) {
-        if (o.filled) {
+        if (!started_) {
+            l.onRewardedVideoAdLoadFail(placementId, kNotStartedCode, "the SDK has not been started");
+        } else if (o.filled) {
             ready_.insert(placementId);
             l.onRewardedVideoAdLoaded(placementId);
         } else {

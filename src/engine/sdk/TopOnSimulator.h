@@ -14,12 +14,15 @@
 namespace fern {
 
 // TopOn in test mode on the desktop. Start-up answers after sdk_topon_init_frames (default 1) with success,
-// or with failure when sdk_topon_init is "fail". A load answers with the next AdOutcomes load; a fill makes
-// the placement ready. A show of a ready placement plays: start on the next frame, then after the outcome's
+// or with failure when sdk_topon_init is "fail". A load before a successful start-up fails; any other load
+// answers with the next AdOutcomes load, and a fill makes the placement ready. A show of a ready placement plays: start on the next frame, then after the outcome's
 // frames either end + reward + close(rewarded) (complete) or close(not rewarded) (skip); a failed or unready
 // show reports a playback failure. What the game handed over (channel, extras, pause) is kept for tests.
 class TopOnSimulator : public TopOnSdk {
 public:
+    // A load before the SDK's start-up has succeeded fails with this code.
+    static constexpr const char* kNotStartedCode = "-1";
+
     TopOnSimulator(SdkSchedule& schedule, const Settings& settings);
 
     void setChannel(const std::string& channel) override { channel_ = channel; }
@@ -49,6 +52,7 @@ public:
     const StringMap& customMap() const { return customMap_; }
     bool debug() const { return debug_; }
     int initCalls() const { return initCalls_; }
+    bool started() const { return started_; }
     const std::string& appId() const { return appId_; }
     const std::map<std::string, StringMap>& extras() const { return extras_; }
     const std::map<std::string, StringMap>& loadParams() const { return loadParams_; }
@@ -63,6 +67,7 @@ private:
     SdkSchedule& schedule_;
     AdOutcomes outcomes_;
     bool initFails_ = false;
+    bool started_ = false;
     int initFrames_ = 1;
     int gdprLevel_ = 0;
     bool euTraffic_ = false;

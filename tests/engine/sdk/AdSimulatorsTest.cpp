@@ -66,8 +66,38 @@ protected:
     SdkSchedule schedule;
 };
 
+// Started, with the start-up's frame already behind.
+void start(TopOnSimulator& topOn, SdkSchedule& schedule) {
+    topOn.initSDK("app", "key", {});
+    schedule.pump();
+    ASSERT_TRUE(topOn.started());
+}
+void start(MaxSimulator& max, SdkSchedule& schedule) {
+    max.initializeSdk();
+    schedule.pump();
+    ASSERT_TRUE(max.isInitialized());
+}
+
+TEST_F(AdSimulatorsTest, LoadsBeforeStartUpFail) {
+    TopOnSimulator topOn(schedule, Settings{});
+    auto top = std::make_shared<TopOnRecorder>();
+    topOn.setListener(top);
+    topOn.loadVideoAd("p", {});
+    MaxSimulator max(schedule, Settings{});
+    auto rewarded = std::make_shared<MaxRecorder>();
+    max.setRewardedListener(rewarded);
+    max.loadRewardedAd("r");
+    schedule.pump();
+    schedule.pump();
+    EXPECT_EQ(top->joined(), "0:loadFail(-1,the SDK has not been started)");
+    EXPECT_EQ(rewarded->joined(), "0:loadFailed(-1)");
+    EXPECT_FALSE(topOn.hasAdReady("p"));
+    EXPECT_FALSE(max.isRewardedAdReady("r"));
+}
+
 TEST_F(AdSimulatorsTest, TopOnLoadFailsThenFillsOnRetryAndPlaysToItsReward) {
     TopOnSimulator topOn(schedule, Settings{});
+    start(topOn, schedule);
     auto rec = std::make_shared<TopOnRecorder>();
     topOn.setListener(rec);
     topOn.outcomes().queueLoad({false, "3001", "no fill", "", 1});
@@ -91,6 +121,7 @@ TEST_F(AdSimulatorsTest, TopOnSkippedAndFailedShowings) {
     settings.set("sdk_topon_play_frames", "1");
     settings.set("sdk_topon_load_frames", "1");
     TopOnSimulator topOn(schedule, settings);
+    start(topOn, schedule);
     auto rec = std::make_shared<TopOnRecorder>();
     topOn.setListener(rec);
     topOn.showAd("p");  // nothing loaded
@@ -121,6 +152,7 @@ TEST_F(AdSimulatorsTest, AGoneListenerHearsNothing) {
 
 TEST_F(AdSimulatorsTest, MaxRewardedPlaysToItsRewardAndInterstitialsHaveNone) {
     MaxSimulator max(schedule, Settings{});
+    start(max, schedule);
     auto rewarded = std::make_shared<MaxRecorder>();
     auto interstitial = std::make_shared<MaxRecorder>();
     max.setRewardedListener(rewarded);

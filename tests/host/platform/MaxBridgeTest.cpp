@@ -81,7 +81,12 @@ TEST_F(MaxBridgeTest, TheHiddenEventSaysWhetherTheRewardCameFirst) {
     EXPECT_TRUE(log.errors().empty());
 }
 
-TEST_F(MaxBridgeTest, AShowingThroughTheSimulatorPlaysToItsReward) {
+TEST_F(MaxBridgeTest, ALoadBeforeStartUpFailsAndAShowingAfterItPlaysToItsReward) {
+    run("rewarded:Load()");
+    step(2);
+    EXPECT_EQ(take(), at(0) + "onRewardedVideoAdLoadFail,-1,-1");
+    run(R"(manager:InitManager(false, "", "k", "r1", "i1", function() end))");
+    step();
     run("rewarded:Load()");
     step(2);
     EXPECT_TRUE(eval<bool>("rewarded:ready()"));

@@ -18,8 +18,10 @@ protected:
             manager.PlacementId = "p1"
             video = manager.RewardVideo
             video:SetLuaHandle(function(name, a, b) record(name, a, b) end)
-            video:Load()
         )");
+        sdk->topOn().initSDK("app", "key", {});
+        step();
+        run("video:Load()");
         step(3);  // the default fill
         take();
     }
@@ -145,6 +147,7 @@ TEST_F(TopOnBridgeTest, OneManagerWhoseSecondCopyDestroysItself) {
 }
 
 TEST_F(TopOnBridgeTest, StartUpPassesTheGameFactsAndCallsItsFunctionOnce) {
+    EXPECT_EQ(sdk->topOn().initCalls(), 1) << "the fixture's own start";
     GameConfig::fields().Channel = "testchannel";
     run(R"(
         manager:SetCustomMap("tier", "gold")
@@ -157,6 +160,7 @@ TEST_F(TopOnBridgeTest, StartUpPassesTheGameFactsAndCallsItsFunctionOnce) {
     EXPECT_EQ(sdk->topOn().customMap().at("tier"), "gold");
     EXPECT_TRUE(sdk->topOn().debug());
     EXPECT_EQ(sdk->topOn().appId(), "app");
+    EXPECT_EQ(sdk->topOn().initCalls(), 2) << "nothing sets _inited, so each call starts the SDK again";
     EXPECT_EQ(eval<std::string>("manager.PlacementId"), "p9");
     EXPECT_TRUE(log.contains("GDPR level 0, EU traffic false"));
 }
