@@ -29,6 +29,17 @@ options:
                                                       inject pointer input ("down", "move", "up")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
+                     and fernhost.sdk drives the simulated vendor SDKs (events come on later frames):
+                       fernhost.sdk.queue(service, kind [, fields])
+                                                      queue an outcome: "topon", "max", "max_interstitial"
+                                                      with "load" or "show", "payment" with "pay",
+                                                      "facebook" with "login" or "share"
+                       fernhost.sdk.emit(service, event [, fields])
+                                                      send one SDK event ("topon", "max", "max_rewarded",
+                                                      "max_interstitial", "payment")
+                       fernhost.sdk.network(name)     reachability: "none", "wifi" or "cellular"
+                       fernhost.sdk.purchases()       the purchases made {product=, extend=, order=}
+                       fernhost.sdk.pending()         how many SDK events wait for a frame
   --help             print this text.
 
 exit codes: 0 success, 1 script error (--exec), 2 bad command line, application folder or settings file.
