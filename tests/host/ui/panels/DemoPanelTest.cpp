@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "engine/android/JavaMessageDelivery.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/InputField.h"
 #include "host/ui/LoopScroll.h"
+#include "engine/sdk/SdkSimulators.h"
 #include "host/ui/PanelManager.h"
 #include "support/DemoPanelScript.h"
 
@@ -191,6 +195,49 @@ TEST_F(DemoPanelTest, WithoutTheTemplateNothingIsShown) {
     EXPECT_FALSE(eval<bool>("DemoPanel.Show() ~= nil"));
     EXPECT_FALSE(Game::PanelManager::IsValied()) << "nothing asked for the manager";
     EXPECT_TRUE(log.contains(LogLevel::Warning, "DemoPanel: no template"));
+}
+
+// The panel's "Watch ad" and "Buy" buttons against the simulated SDKs, as the desktop host wires them.
+class DemoPanelSdkTest : public DemoPanelTest {
+protected:
+    void SetUp() override {
+        DemoPanelTest::SetUp();
+        delivery = std::make_unique<JavaMessageDelivery>();
+        sdk = std::make_unique<SdkSimulators>(Settings{});
+    }
+    void TearDown() override {
+        sdk.reset();
+        delivery.reset();
+        DemoPanelTest::TearDown();
+    }
+    // What the script heard over `n` frames, frame by frame.
+    std::string frames(int n) {
+        std::string seen;
+        for (int i = 0; i < n; ++i) {
+            frame(0.02);
+            seen += (i ? "/" : "") + take();
+        }
+        return seen;
+    }
+    std::unique_ptr<JavaMessageDelivery> delivery;
+    std::unique_ptr<SdkSimulators> sdk;
+};
+
+TEST_F(DemoPanelSdkTest, WatchAdPlaysARewardedVideoAndBuyIsAnsweredThroughThePaymentListener) {
+    show();
+    tap(-250, 0);
+    EXPECT_EQ(take(), "ad starting");
+    EXPECT_EQ(frames(9), "ad sdk true|ad loading//ad onRewardedVideoAdLoaded/ad onRewardedVideoAdPlayStart///"
+                         "ad onRewardedVideoAdPlayEnd|ad onReward|ad onRewardedVideoAdPlayClosed 1//");
+    EXPECT_EQ(eval<int>("DemoPanel.rewards"), 1);
+
+    ASSERT_TRUE(sdk->queueOutcome("payment", "pay", {{"result", "failure"}, {"order", "A-1"}}));
+    tap(250, 0);
+    EXPECT_EQ(take(), "buy demo_gems_100 A-1");
+    EXPECT_EQ(frames(3), "//pay OrvOnPayFailure A-1");
+    ASSERT_EQ(sdk->payment().purchases().size(), 1u);
+    EXPECT_EQ(sdk->payment().purchases()[0].productId, "demo_gems_100");
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
 }
 
 }  // namespace
