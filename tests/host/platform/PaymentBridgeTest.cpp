@@ -87,6 +87,11 @@ TEST_F(PaymentBridgeTest, FacebookResultsFollowTheResultTextRule) {
 }
 
 TEST_F(PaymentBridgeTest, FacebookLogInCancelledThenAcceptedAndTheProfileRead) {
+    // Before the start-up the SDK answers with an error.
+    run(R"(FBSDK.LogInWithReadPermissions(function(code, text) record(code, text) end))");
+    step();
+    EXPECT_EQ(take(), at(0) + "0,Error Response:\nthe SDK is not initialised");
+    EXPECT_EQ(eval<std::string>("FBSDK.GetCurrentAccessToken()"), "");
     run(R"(
         FBSDK.Init(function() record("init") end, function() record("hide") end)
     )");
