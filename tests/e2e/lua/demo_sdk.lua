@@ -80,6 +80,16 @@ check(heard == "/pay OrvOnPayPending late-1/pay OrvOnPayFailure late-2/", "one p
 
 local purchases = fernhost.sdk.purchases()
 check(#purchases == 2 and purchases[2].product == "demo_gems_100", "two purchases made")
+-- Reachability follows the device, here set by the script.
+check(Reachability.isInternetConnected() and Reachability.isWifiConnected(), "the desktop default is wifi")
+fernhost.sdk.network("cellular")
+check(Reachability.isCellularConnected() and not Reachability.isWifiConnected(), "cellular")
+fernhost.sdk.network("none")
+check(not Reachability.isInternetConnected(), "no network")
+local ok, err = pcall(fernhost.sdk.network, "carrier pigeon")
+check(not ok and err:find("not \"carrier pigeon\"", 1, true), "an unknown network is an error: " .. tostring(err))
+check(not fernhost.sdk.queue("topon", "show", { result = "explode" }), "an unknown outcome is refused")
+
 -- The script's lines went to the log as well, in the order they were written.
 local logged = {}
 for _, e in ipairs(fernhost.logs()) do
