@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/android/JavaBridge.h"
 #include "engine/android/JavaMessageDelivery.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -51,6 +52,10 @@ protected:
         IDFAManager::node().UnRegistHandle();
         sdk.reset();
         delivery.reset();
+        // Android messages still on their way belong to this test only.
+        JavaBridge::current().setMessageSink([](const std::string&, const std::string&, const std::string&) {});
+        JavaBridge::current().dispatchMessages();
+        JavaBridge::current().setMessageSink(nullptr);
         engine.reset();
         lua.close();
     }
