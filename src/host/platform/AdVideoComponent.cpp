@@ -1,15 +1,19 @@
 #include "host/platform/AdVideoComponent.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
 namespace fern::host {
 
 void AdVideoComponent::SetLuaHandle(lua::LuaFunctionRef handle) {
     m_lua.UnRegistHandle();
-    m_lua.RegistHandle(std::move(handle), true);
+    // The node refuses a new function while its current one runs (a handler replacing itself).
+    if (handle.isAlive() && !m_lua.RegistHandle(std::move(handle), true))
+        Log::warning(std::string(type().name) + ".SetLuaHandle: refused while the previous function runs");
 }
 
 void AdVideoComponent::queueMessage(std::string name, std::string arg1, std::string arg2) {

@@ -134,6 +134,20 @@ TEST_F(TopOnBridgeTest, AHandlerThatDestroysTheVideoEndsTheDelivery) {
     EXPECT_EQ(take(), "");
 }
 
+TEST_F(TopOnBridgeTest, AHandlerCannotReplaceItselfWhileItRuns) {
+    run(R"(
+        video:SetLuaHandle(function(name)
+            record(name)
+            video:SetLuaHandle(function(n) record("new", n) end)
+        end)
+    )");
+    emit("loaded");
+    emit("clicked");
+    step();
+    EXPECT_EQ(take(), at(0) + "onRewardedVideoAdLoaded") << "the old function was let go when its call returned";
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "TopOnRewardVideo.SetLuaHandle: refused while the previous function runs"));
+}
+
 TEST_F(TopOnBridgeTest, OneManagerWhoseSecondCopyDestroysItself) {
     TopOnManager* manager = TopOnManager::Instance();
     EXPECT_EQ(manager->sceneObject()->name(), "TopOnManager");
