@@ -7,6 +7,7 @@ namespace fern::app {
 const char* usageText() {
     return R"(usage: fernhost [options]
        fernhost [options] --exec FILE.lua [ARGS...]
+       fernhost [options] --api [--format json|luals]
 
 Runs a fernhost application folder: loads its settings and its entry scene "Main", then runs frames until the
 application quits.
@@ -29,6 +30,10 @@ options:
                                                       inject pointer input ("down", "move", "up")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
+  --api              print the script API: every class, method (overloads with argument types), property
+                     (read-only or writable), static member, metamethod, enum and global table the bindings
+                     register in the --exec script state, read from the registrations themselves.
+  --format F         the --api format: json (default) or luals (annotations for the Lua language server).
   --help             print this text.
 
 exit codes: 0 success, 1 script error (--exec), 2 bad command line, application folder or settings file.
@@ -77,6 +82,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return fail("--set needs KEY=VALUE, got '" + v + "'");
             o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--api") {
+            o.api = true;
+        } else if (a == "--format") {
+            if (!value(v) || (v != "json" && v != "luals")) return fail("--format needs json or luals");
+            o.apiFormat = v;
         } else if (a == "--exec") {
             if (!value(v)) return fail("--exec needs a Lua file");
             o.execFile = v;
@@ -86,6 +96,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "' (see fernhost --help)");
         }
     }
+    if (o.api && o.execFile) return fail("--api and --exec cannot be used together");
     return result;
 }
 

@@ -17,7 +17,7 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
 
     // The script's own folder first, so it can require its neighbours; then the application's scripts, which
     // hold the runtime's start-up files.
-    lua_.loader().addSearchFolder(file_.parent_path());
+    if (!file_.empty()) lua_.loader().addSearchFolder(file_.parent_path());
     lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
     host::LuaManager::OpenNativeModules(lua_.get());
     lua_settop(lua_.get(), 0);
