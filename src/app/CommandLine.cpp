@@ -17,6 +17,8 @@ options:
                      Data/Resources/ and the writable folder WritablePath/.
   --headless         no window: the screen size comes from the settings screen_width and screen_height.
   --frames N         run N frames, then quit cleanly (exit code 0).
+  --watch            reload loose scripts that change on disk while the game runs (edit-resource mode; the
+                     same as --set watch_scripts=1).
   --set KEY=VALUE    override a setting (repeatable). Settings are read from the built-in defaults, then
                      Data/settings.json, then FERNHOST_<KEY> environment variables, then --set.
   --exec FILE.lua    run one Lua file in a script state with every binding registered (no boot), with the
@@ -69,6 +71,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--watch") {
+            o.sets.emplace_back("watch_scripts", "1");
         } else if (a == "--app") {
             if (!value(v)) return fail("--app needs a folder");
             o.appDir = v;

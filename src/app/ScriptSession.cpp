@@ -28,7 +28,9 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
 
     SceneObject* driver = SceneObject::create("LuaLooper");
     engine_.scenes().dontDestroyOnLoad(driver);
-    driver->addComponent<lua::LuaLooper>()->setState(lua_);
+    lua::LuaLooper* looper = driver->addComponent<lua::LuaLooper>();
+    looper->setState(lua_);
+    if (Engine::setting("watch_scripts") == "1") looper->watchScripts(lua_);
 }
 
 ScriptSession::~ScriptSession() {
