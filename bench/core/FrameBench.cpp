@@ -50,6 +50,6 @@ void BM_FrameIdleComponents(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameUpdatingComponents)->Arg(10000);
+BENCHMARK(BM_FrameUpdatingComponents)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_FrameIdleComponents)->Arg(10000);
 BENCHMARK_MAIN();

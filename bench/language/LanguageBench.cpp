@@ -17,24 +17,26 @@ std::string keyOf(int i) {
     return "ui.panel" + std::to_string(i % 97) + ".label_" + std::to_string(i);
 }
 
-Data makeData() {
+Data makeData(int keys = kKeys) {
     Data d;
     d._langType = "zh";
-    for (int i = 0; i < kKeys; ++i)
+    for (int i = 0; i < keys; ++i)
         d._dialogDict[keyOf(i)] = "第" + std::to_string(i) + "条 localized text of medium length";
     return d;
 }
 
 void BM_LoadLanguageData(benchmark::State& state) {
-    std::vector<uint8_t> file = makeData().ToBytes();
+    std::vector<uint8_t> file = makeData(static_cast<int>(state.range(0))).ToBytes();
     for (auto _ : state) {
         Data d;
         d.FromBytes(file);
         benchmark::DoNotOptimize(d._dialogDict.size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadLanguageData)->Unit(benchmark::kMillisecond);
+// 200,000 keys is the largest games' size: the time per key should stay what it is at 20,000.
+BENCHMARK(BM_LoadLanguageData)->Arg(kKeys)->Arg(10 * kKeys)->Unit(benchmark::kMillisecond);
 
 void BM_GetText(benchmark::State& state) {
     Data d = makeData();

@@ -1,5 +1,6 @@
 // Reading and writing a 10,000-node files manifest: the decode from bytes, the encode, the indexed lookup of
-// every node, and the atomic save plus load of the file as the update flow does them.
+// every node, and the atomic save plus load of the file as the update flow does them. The index and lookup
+// also run at 100,000 nodes, where the cost per node should stay the same.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,11 +15,11 @@ using fern::host::Update_1_2::FilesConfig;
 
 constexpr int kNodes = 10000;
 
-FilesConfig bigManifest() {
+FilesConfig bigManifest(int nodes = kNodes) {
     FilesConfig config("android", true);
     config.hash = "0123456789abcdef0123456789abcdef";
     config.version = 42;
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < nodes; ++i) {
         auto node = std::make_shared<FilesConfig::FileNode>();
         node->fileName = "assets/group" + std::to_string(i % 50) + "/bundle_" + std::to_string(i) + ".ab";
         node->hash = std::string(24, 'a') + std::to_string(10000000 + i);
@@ -48,15 +49,16 @@ void BM_DecodeManifest(benchmark::State& state) {
 BENCHMARK(BM_DecodeManifest)->Unit(benchmark::kMillisecond);
 
 void BM_IndexAndLookUpEveryNode(benchmark::State& state) {
-    FilesConfig config = bigManifest();
+    const int nodes = static_cast<int>(state.range(0));
+    FilesConfig config = bigManifest(nodes);
     for (auto _ : state) {
         config.InitFilesDict();
         for (const auto& node : config.list)
             benchmark::DoNotOptimize(config.GetFileNodeByName(node->fileName));
     }
-    state.SetItemsProcessed(state.iterations() * kNodes);
+    state.SetItemsProcessed(state.iterations() * nodes);
 }
-BENCHMARK(BM_IndexAndLookUpEveryNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexAndLookUpEveryNode)->Arg(kNodes)->Arg(10 * kNodes)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAndLoadFile(benchmark::State& state) {
     const FilesConfig config = bigManifest();

@@ -7,6 +7,7 @@ namespace fern::app {
 const char* usageText() {
     return R"(usage: fernhost [options]
        fernhost [options] --exec FILE.lua [ARGS...]
+       fernhost [options] --api [--format json|luals]
 
 Runs a fernhost application folder: loads its settings and its entry scene "Main", then runs frames until the
 application quits.
@@ -16,6 +17,8 @@ options:
                      Data/Resources/ and the writable folder WritablePath/.
   --headless         no window: the screen size comes from the settings screen_width and screen_height.
   --frames N         run N frames, then quit cleanly (exit code 0).
+  --watch            reload loose scripts that change on disk while the game runs (edit-resource mode; the
+                     same as --set watch_scripts=1).
   --set KEY=VALUE    override a setting (repeatable). Settings are read from the built-in defaults, then
                      Data/settings.json, then FERNHOST_<KEY> environment variables, then --set.
   --exec FILE.lua    run one Lua file in a script state with every binding registered (no boot), with the
@@ -40,6 +43,10 @@ options:
                        fernhost.sdk.network(name)     reachability: "none", "wifi" or "cellular"
                        fernhost.sdk.purchases()       the purchases made {product=, extend=, order=}
                        fernhost.sdk.pending()         how many SDK events wait for a frame
+  --api              print the script API: every class, method (overloads with argument types), property
+                     (read-only or writable), static member, metamethod, enum and global table the bindings
+                     register in the --exec script state, read from the registrations themselves.
+  --format F         the --api format: json (default) or luals (annotations for the Lua language server).
   --help             print this text.
 
 exit codes: 0 success, 1 script error (--exec), 2 bad command line, application folder or settings file.
@@ -75,6 +82,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--watch") {
+            o.sets.emplace_back("watch_scripts", "1");
         } else if (a == "--app") {
             if (!value(v)) return fail("--app needs a folder");
             o.appDir = v;
@@ -88,6 +97,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return fail("--set needs KEY=VALUE, got '" + v + "'");
             o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--api") {
+            o.api = true;
+        } else if (a == "--format") {
+            if (!value(v) || (v != "json" && v != "luals")) return fail("--format needs json or luals");
+            o.apiFormat = v;
         } else if (a == "--exec") {
             if (!value(v)) return fail("--exec needs a Lua file");
             o.execFile = v;
@@ -97,6 +111,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "' (see fernhost --help)");
         }
     }
+    if (o.api && o.execFile) return fail("--api and --exec cannot be used together");
     return result;
 }
 

@@ -15,6 +15,8 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::string>> sets;  // --set key=value, in order
     std::optional<std::string> execFile;                    // --exec FILE.lua
     std::vector<std::string> execArgs;                      // arguments after the exec file
+    bool api = false;                                       // --api: list the script API and quit
+    std::string apiFormat = "json";                         // --format json|luals
     bool help = false;
 };
 

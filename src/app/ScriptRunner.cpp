@@ -6,6 +6,7 @@
 #include "app/AppSetup.h"
 #include "app/ScriptSession.h"
 #include "engine/core/Engine.h"
+#include "engine/lua/ApiListing.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaError.h"
 
@@ -27,6 +28,17 @@ int runScript(const CommandLine& options, const std::filesystem::path& appDir, S
         engine.sendApplicationQuit();
         return 1;
     }
+    engine.sendApplicationQuit();
+    return 0;
+}
+
+int printScriptApi(const CommandLine& options, const std::filesystem::path& appDir, Settings settings) {
+    Log::setStderrLevel(LogLevel::Warning);
+    Engine engine(appDir, std::move(settings));
+    AppServices services(engine);
+    ScriptSession session(engine, {}, {});
+    std::string text = session.apiListing(options.apiFormat == "luals" ? lua::ApiFormat::LuaLs : lua::ApiFormat::Json);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     engine.sendApplicationQuit();
     return 0;
 }

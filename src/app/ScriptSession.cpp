@@ -18,7 +18,7 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
 
     // The script's own folder first, so it can require its neighbours; then the application's scripts, which
     // hold the runtime's start-up files.
-    lua_.loader().addSearchFolder(file_.parent_path());
+    if (!file_.empty()) lua_.loader().addSearchFolder(file_.parent_path());
     lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
     host::LuaManager::OpenNativeModules(lua_.get());
     lua_settop(lua_.get(), 0);
@@ -29,7 +29,9 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
 
     SceneObject* driver = SceneObject::create("LuaLooper");
     engine_.scenes().dontDestroyOnLoad(driver);
-    driver->addComponent<lua::LuaLooper>()->setState(lua_);
+    lua::LuaLooper* looper = driver->addComponent<lua::LuaLooper>();
+    looper->setState(lua_);
+    if (Engine::setting("watch_scripts") == "1") looper->watchScripts(lua_);
 }
 
 ScriptSession::~ScriptSession() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/lua/ApiListing.h"
 #include "engine/lua/LuaState.h"
 #include "engine/sdk/SdkSimulators.h"
 
@@ -27,6 +28,8 @@ public:
 
     // Runs the file; throws lua::LuaError when it raises.
     void run();
+    // What the state's bindings register (fernhost --api).
+    std::string apiListing(lua::ApiFormat format) { return lua::apiListing(lua_.get(), format); }
 
     // What the `fernhost` table does.
     void step(double dt, int frames);

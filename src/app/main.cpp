@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     }
 
     fern::Settings engineSettings = fern::Settings::fromMap(settings.values);
+    if (options.api) return printScriptApi(options, appDir, std::move(engineSettings));
     if (options.execFile) return runScript(options, appDir, std::move(engineSettings));
     return runApplication(options, appDir, std::move(engineSettings));
 }

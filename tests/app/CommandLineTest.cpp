@@ -34,6 +34,14 @@ TEST(CommandLine, ExecTakesTheRestAsScriptArguments) {
     EXPECT_FALSE(r.options.frames.has_value());
 }
 
+TEST(CommandLine, ApiListingTakesItsFormat) {
+    auto r = parseCommandLine({"--api", "--format", "luals"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.api);
+    EXPECT_EQ(r.options.apiFormat, "luals");
+    EXPECT_EQ(parseCommandLine({"--api"}).options.apiFormat, "json");
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -43,6 +51,7 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
         {{"--frames"}, "--frames"},       {{"--frames", "-3"}, "--frames"}, {{"--frames", "7x"}, "--frames"},
         {{"--set", "novalue"}, "KEY=VALUE"}, {{"--set", "=v"}, "KEY=VALUE"}, {{"--app"}, "--app"},
         {{"--exec"}, "--exec"},           {{"--whatever"}, "unknown option '--whatever'"},
+        {{"--format", "xml"}, "--format"}, {{"--api", "--exec", "t.lua"}, "cannot be used together"},
     };
     for (auto& c : cases) {
         auto r = parseCommandLine(c.args);

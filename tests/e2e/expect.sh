@@ -19,6 +19,11 @@ for a in "$@"; do args+=("${a//@APP@/$tmp/app}"); done
 
 output=$("${args[@]}" 2>&1)
 rc=$?
+# 77: the command found something it needs missing and skipped itself; CTest reports the test as skipped.
+if [ "$rc" = 77 ] && [ "$want_rc" != 77 ]; then
+    printf '%s\n' "$output"
+    exit 77
+fi
 if [ "$rc" != "$want_rc" ]; then
     printf '%s\n' "$output"
     echo "expect.sh: exit code $rc, wanted $want_rc: ${args[*]}" >&2

@@ -53,6 +53,7 @@ constexpr const char* kBuildUsage =
     "  StreamingAssets/       filesconfig_v102.bytes, every file not marked --net-only, "
     "local_dataconfig.xml\n"
     "  server/                configs/<hash>.bytes, assets/<name>_<hash>, update.json, config/<name>.xml\n"
+    "  nginx/nginx.conf       an nginx configuration that serves server/ to players as fernpack serve does\n"
     "\n"
     "options:\n"
     "  --version N            resource version of the set (default 1)\n"
@@ -66,6 +67,8 @@ constexpr const char* kBuildUsage =
     "  --scripts DIR          take the scripts from DIR instead of SRC/GameScripts\n"
     "  --language FILE        take the language table from FILE instead of SRC/language.json\n"
     "  --plain-scripts        do not encipher the script bundle\n"
+    "  --nginx-listen A:P     the address of the nginx configuration (default: the server_url setting's)\n"
+    "  --res-path P           the resource path it serves (default: the res_url setting's, res_v1.2/)\n"
     "  --app DIR, --set k=v   settings (the script bundle key is xxtea_key)\n";
 
 constexpr const char* kInspectUsage =
@@ -124,6 +127,24 @@ std::string utcNow() {
     return text;
 }
 
+// "127.0.0.1:8090" of "http://127.0.0.1:8090/" (port 80 or 443 when the URL names none).
+std::string hostAndPort(const std::string& url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    size_t start = scheme + 3;
+    std::string authority = url.substr(start, url.find('/', start) - start);
+    if (authority.find(':') != std::string::npos && authority.back() != ']') return authority;
+    return authority + (url.compare(0, 5, "https") == 0 ? ":443" : ":80");
+}
+
+// "res_v1.2/" of "http://127.0.0.1:8090/res_v1.2/".
+std::string urlPath(const std::string& url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return {};
+    size_t slash = url.find('/', scheme + 3);
+    return slash == std::string::npos ? std::string() : url.substr(slash + 1);
+}
+
 std::string setting(const app::SettingValues& settings, const std::string& key) {
     auto it = settings.find(key);
     return it == settings.end() ? std::string() : it->second;
@@ -133,7 +154,8 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     std::string error;
     std::set<std::string> valued = {"--version",   "--app-version", "--min-app-version",
                                     "--store-url", "--platform",    "--time",
-                                    "--net-only",  "--scripts",     "--language"};
+                                    "--net-only",  "--scripts",     "--language",
+                                    "--nginx-listen", "--res-path"};
     valued.insert(kSettingOptions.begin(), kSettingOptions.end());
     auto options = parse(args, valued, {"--plain-scripts"}, error);
     if (!options) return usage(err, error, kBuildUsage);
@@ -164,6 +186,8 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     build.language = options->last("--language").value_or("");
     build.encipherScripts = !options->has("--plain-scripts");
     build.xxteaKey = setting(*settings, "xxtea_key");
+    build.nginxListen = options->last("--nginx-listen").value_or(hostAndPort(setting(*settings, "server_url")));
+    build.resPath = options->last("--res-path").value_or(urlPath(setting(*settings, "res_url")));
 
     BuildResult result;
     if (!buildResources(build, result, error)) return failed(err, "build", error);

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "LanguagePack.h"
+#include "NginxConfig.h"
 #include "ToolOptions.h"
 #include "engine/assets/AssetBundleWriter.h"
 #include "engine/io/Files.h"
@@ -77,6 +78,7 @@ public:
         if (resources_.empty())
             return fail(error_, options_.source.string() + " holds no resource (see fernpack build --help)");
         if (!manifest()) return false;
+        if (!nginxSite()) return false;
         return writeAll();
     }
 
@@ -264,6 +266,17 @@ private:
         return true;
     }
 
+    // The production server's configuration, made before anything is written so a bad value writes nothing.
+    bool nginxSite() {
+        std::error_code ec;
+        fs::path served = fs::absolute(options_.out / "server", ec).lexically_normal();
+        if (ec) return fail(error_, "cannot resolve " + options_.out.string() + ": " + ec.message());
+        auto text = nginxConfig({options_.nginxListen, served, options_.resPath}, &error_);
+        if (!text) return false;
+        nginx_ = std::move(*text);
+        return true;
+    }
+
     bool writeOne(const fs::path& relative, std::span<const std::uint8_t> bytes) {
         fs::path path = options_.out / relative;
         if (!ensureDirectory(path.parent_path(), &error_)) return false;
@@ -301,6 +314,9 @@ private:
             return false;
         for (const auto& [relative, bytes] : extra_)
             if (!writeOne(relative, bytes)) return false;
+        if (!writeOne(fs::path("nginx") / "nginx.conf",
+                      std::span(reinterpret_cast<const std::uint8_t*>(nginx_.data()), nginx_.size())))
+            return false;
         result_.lines.push_back(
             "manifest " + manifest_->hash + "  version " + std::to_string(options_.version) + "  " +
             std::to_string(manifest_->list.size()) + " files  " + std::to_string(manifest_->size) + " bytes");
@@ -313,6 +329,7 @@ private:
     std::map<std::string, Made> resources_;
     std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> extra_;
     std::unique_ptr<FilesConfig> manifest_;
+    std::string nginx_;
     bool luaAB_ = false;
 };
 

@@ -24,6 +24,7 @@ namespace fern::tools {
 //                           not net-only, and local_dataconfig.xml
 //   server/                 what `fernpack serve` publishes: configs/<hash>.bytes, assets/<name>_<hash>,
 //                           update.json (the version answer) and config/<name>.xml
+//   nginx/nginx.conf        an nginx configuration that publishes server/ the same way, for players
 struct BuildOptions {
     std::filesystem::path source;
     std::filesystem::path out;
@@ -38,6 +39,8 @@ struct BuildOptions {
     std::vector<std::string> netOnly;  // names (or folder prefixes ending in "/") left on the server only
     bool encipherScripts = true;
     std::string xxteaKey;  // the script bundle's key, as the host's setting holds it
+    std::string nginxListen;  // address:port of the nginx configuration
+    std::string resPath;      // the path of the resource URL below the server ("res_v1.2/")
 };
 
 struct BuildResult {

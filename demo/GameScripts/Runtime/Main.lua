@@ -8,6 +8,8 @@ require "Runtime.Routine"
 UpdateBeat = Event.new("UpdateBeat")
 LateUpdateBeat = Event.new("LateUpdateBeat")
 FixedUpdateBeat = Event.new("FixedUpdateBeat")
+-- Dispatched with the module name after the host reloaded a script that changed on disk (fernhost --watch).
+ScriptReloadBeat = ScriptReloadBeat or Event.new("ScriptReloadBeat")
 
 local routines = Runtime.Routines
 
@@ -23,6 +25,10 @@ end
 
 function Runtime.FixedUpdate(fixedDeltaTime)
     FixedUpdateBeat:Dispatch(fixedDeltaTime)
+end
+
+function Runtime.OnScriptReloaded(moduleName)
+    ScriptReloadBeat:Dispatch(moduleName)
 end
 
 function Runtime.EndOfFrame()

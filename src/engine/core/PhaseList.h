@@ -24,6 +24,10 @@ public:
         ++depth_;
         const size_t n = items_.size();
         for (size_t i = 0; i < n; ++i) {
+            // Components live apart on the heap: with many of them every call would wait on memory for the
+            // component's virtual table pointer, so the one a few places ahead is fetched meanwhile. The
+            // list is read by index each time, as a call may add to it.
+            if (i + kPrefetchAhead < n) __builtin_prefetch(items_[i + kPrefetchAhead]);
             Component* c = items_[i];
             if (c) f(c);
         }
@@ -32,6 +36,7 @@ public:
     }
 
 private:
+    static constexpr size_t kPrefetchAhead = 16;
     void compact();
 
     int index_;

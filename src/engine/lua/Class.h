@@ -167,7 +167,7 @@ private:
 // Enums as tables of named numbers: lua::Enum(L, "KeyCode").value("Space", 32).value("Return", 13);
 class Enum {
 public:
-    Enum(lua_State* L, const std::string& name) : L_(L) {
+    Enum(lua_State* L, const std::string& name) : L_(L), info_(StateData::of(L).enumNamed(name)) {
         pushDottedTable(L, name);
         ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
     }
@@ -182,11 +182,13 @@ public:
         lua_pushnumber(L_, static_cast<lua_Number>(v));
         lua_setfield(L_, -2, name);
         lua_pop(L_, 1);
+        info_.values.emplace_back(name, static_cast<double>(v));
         return *this;
     }
 
 private:
     lua_State* L_;
+    EnumInfo& info_;
     int ref_;
 };
 

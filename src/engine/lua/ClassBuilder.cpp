@@ -228,6 +228,7 @@ void addProperty(lua_State* L, ClassInfo& info, bool isStatic, const char* name,
     }
     a->get = getter.invoke;
     a->getter = getter.fn;
+    a->describe = getter.describe;
     a->set = setter ? setter->invoke : nullptr;
     a->setter = setter ? setter->fn : nullptr;
 

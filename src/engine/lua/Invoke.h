@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/lua/ApiTypes.h"
 #include "engine/lua/Stack.h"
 
 namespace fern::lua {
@@ -197,6 +198,20 @@ struct Binder {
         return (true && ... && Arg<A>::is(L, First + offsets[I]));
     }
 
+    template <class P>
+    static void describeParam(std::vector<ApiType>& out) {
+        if constexpr (Arg<P>::consumes > 0) {
+            ApiType type = apiTypeOf<P>();
+            if (Arg<P>::optional && type.shape != ApiType::Shape::Optional)
+                type = apiWrapped(ApiType::Shape::Optional, std::move(type));
+            out.push_back(std::move(type));
+        }
+    }
+    static void describe(ApiSignature& out) {
+        (describeParam<A>(out.params), ...);
+        apiResults<R>(out.results);
+    }
+
     static Overload overload(const Callable* fn) {
         Overload o;
         o.minArgs = First - 1 + requiredArgs<A...>();
@@ -204,6 +219,7 @@ struct Binder {
         o.matches = &matches;
         o.invoke = &invoke;
         o.fn = fn;
+        o.describe = &describe;
         return o;
     }
 };
@@ -219,7 +235,8 @@ struct RawBinder {
             return std::invoke(f, getSelf<Self>(L, name), L);
     }
     static bool matches(lua_State*) { return true; }
-    static Overload overload(const Callable* fn) { return Overload{0, 1 << 20, &matches, &invoke, fn}; }
+    static void describe(ApiSignature& out) { out.raw = true; }
+    static Overload overload(const Callable* fn) { return Overload{0, 1 << 20, &matches, &invoke, fn, &describe}; }
 };
 
 template <class Tuple>

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/lua/LuaState.h"
+#include "engine/lua/ScriptReloader.h"
 
 namespace fern::lua {
 
@@ -27,6 +28,11 @@ const Time& clock() {
 }
 
 }  // namespace
+
+LuaLooper::LuaLooper() = default;
+LuaLooper::~LuaLooper() = default;
+
+void LuaLooper::watchScripts(LuaState& lua) { reloader_ = std::make_unique<ScriptReloader>(lua); }
 
 void LuaLooper::setState(LuaState& lua) {
     releaseAll();
@@ -54,6 +60,7 @@ void LuaLooper::fixedUpdate() {
 }
 
 void LuaLooper::update() {
+    if (reloader_) reloader_->poll();
     if (!update_.isAlive()) return;
     try {
         update_.call(clock().deltaTime(), clock().unscaledDeltaTime());
@@ -92,6 +99,7 @@ void LuaLooper::releaseAll() {
 
 void LuaLooper::onDestroy() {
     releaseAll();
+    reloader_.reset();
 }
 
 }  // namespace fern::lua

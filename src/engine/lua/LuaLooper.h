@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/lua/LuaFunctionRef.h"
 
 namespace fern::lua {
 
 class LuaState;
+class ScriptReloader;
 
 // The per-frame driver of the Lua runtime: once given a started state, calls the runtime's frame entry points
 // every frame (Runtime.FixedUpdate with the fixed step, Runtime.Update with the delta and unscaled delta,
@@ -18,6 +21,13 @@ public:
     // Takes the entry points from the state's Runtime table; a state without them drives nothing.
     void setState(LuaState& lua);
     bool hasState() const { return update_.isAlive(); }
+    // Reloads loose scripts of the state that change on disk, at the start of each frame's update, before
+    // the scripts' own update runs (see ScriptReloader).
+    void watchScripts(LuaState& lua);
+    bool watchingScripts() const { return reloader_ != nullptr; }
+
+    LuaLooper();
+    ~LuaLooper() override;
 
     void fixedUpdate() override;
     void update() override;
@@ -34,6 +44,7 @@ private:
     LuaFunctionRef lateUpdate_;
     LuaFunctionRef endOfFrame_;
     RoutineHandle endOfFrameRoutine_;
+    std::unique_ptr<ScriptReloader> reloader_;
 };
 
 }  // namespace fern::lua

@@ -128,6 +128,14 @@ ClassInfo& StateData::addClass(std::unique_ptr<ClassInfo> info) {
     return ref;
 }
 
+EnumInfo& StateData::enumNamed(const std::string& name) {
+    for (auto& e : enums_)
+        if (e->name == name) return *e;
+    enums_.push_back(std::make_unique<EnumInfo>());
+    enums_.back()->name = name;
+    return *enums_.back();
+}
+
 OverloadSet* StateData::newOverloadSet(std::string name) {
     sets_.push_back(std::make_unique<OverloadSet>());
     sets_.back()->name = std::move(name);

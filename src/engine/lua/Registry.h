@@ -3,12 +3,15 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/lua/LuaApi.h"
 
 namespace fern::lua {
+
+struct ApiSignature;
 
 // A bound C++ callable, type-erased. The binding templates derive from it; the state's registry owns it.
 struct Callable {
@@ -28,6 +31,7 @@ struct Overload {
     bool (*matches)(lua_State* L) = nullptr;
     int (*invoke)(lua_State* L, const Callable* fn, const char* name) = nullptr;
     const Callable* fn = nullptr;
+    void (*describe)(ApiSignature& out) = nullptr;  // for the API listing
 };
 
 // Every registration under one name; the Lua function for the name dispatches to one of them.
@@ -44,6 +48,7 @@ struct Accessor {
     const Callable* getter = nullptr;
     int (*set)(lua_State* L, const Callable* fn, const char* name) = nullptr;  // value at index 3
     const Callable* setter = nullptr;
+    void (*describe)(ApiSignature& out) = nullptr;  // the getter's signature, for the API listing
 };
 
 enum class ClassKind { Object, Value };
@@ -62,6 +67,12 @@ struct ClassInfo {
     int staticsRef = LUA_NOREF;    // static properties: light userdata Accessor* by name
     std::unordered_map<std::string, OverloadSet*> methods, statics, metas;
     std::unordered_map<std::string, Accessor*> properties, staticProperties;
+};
+
+// An enum table's values as registered, for the API listing.
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, double>> values;
 };
 
 // Shared by the Lua state and everything that may outlive it (function references): false once closed.
@@ -88,6 +99,11 @@ public:
     // The nearest bound class of an engine type, walking its base chain (Object is always bound).
     ClassInfo* classFor(const TypeInfo& type) const;
     ClassInfo& addClass(std::unique_ptr<ClassInfo> info);
+    // Every bound class, in the order of their first registration.
+    const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classStore_; }
+    // The enum of this name, created empty on first use.
+    EnumInfo& enumNamed(const std::string& name);
+    const std::vector<std::unique_ptr<EnumInfo>>& enums() const { return enums_; }
 
     OverloadSet* newOverloadSet(std::string name);
     Accessor* newAccessor(std::string name);
@@ -110,6 +126,7 @@ private:
     std::vector<std::unique_ptr<OverloadSet>> sets_;
     std::vector<std::unique_ptr<Accessor>> accessors_;
     std::vector<std::unique_ptr<Callable>> callables_;
+    std::vector<std::unique_ptr<EnumInfo>> enums_;
 };
 
 // The userdata of an engine object: a weak reference, plus ownership when a script constructor made it, or a

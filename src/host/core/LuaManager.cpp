@@ -183,6 +183,8 @@ void LuaManager::StartLooper() {
     }
     lua::LuaLooper* looper = owner->addComponent<lua::LuaLooper>();
     looper->setState(*m_luaState);
+    // Hot reload serves script authors working on loose files; shipped games read scripts from bundles.
+    if (!m_luaState->loader().bundleMode() && Engine::setting("watch_scripts") == "1") looper->watchScripts(*m_luaState);
     m_luaLoop = looper;
 }
 

@@ -146,15 +146,15 @@ void FilesConfig::CopyBaseInfo(const FilesConfig& other) {
 void FilesConfig::InitFilesDict() {
     m_filesDict.clear();
     m_filesDict.reserve(list.size());
-    for (const NodePtr& node : list)
-        m_filesDict[node->fileName] = node;
+    for (size_t i = 0; i < list.size(); ++i)
+        m_filesDict.put(list[i]->fileName, static_cast<uint32_t>(i));
     m_filesDictBuilt = true;
 }
 
 FilesConfig::NodePtr FilesConfig::GetFileNodePtrByName(std::string_view fileName) const {
     if (m_filesDictBuilt) {
-        auto it = m_filesDict.find(std::string(fileName));
-        return it == m_filesDict.end() ? nullptr : it->second;
+        uint32_t place = m_filesDict.find(fileName);
+        return place < list.size() ? list[place] : nullptr;
     }
     for (const NodePtr& node : list)
         if (node->fileName == fileName) return node;
@@ -192,8 +192,8 @@ bool FilesConfig::addFile(NodePtr node) {
         refuse(node->fileName, "FilesConfig.addFile");
         return false;
     }
-    if (m_filesDictBuilt) m_filesDict[node->fileName] = node;
     list.push_back(std::move(node));
+    if (m_filesDictBuilt) m_filesDict.put(list.back()->fileName, static_cast<uint32_t>(list.size() - 1));
     return true;
 }
 

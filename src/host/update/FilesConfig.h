@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "host/update/FileNodeIndex.h"
+
 namespace fern::host {
 class BitRecover;
 }
@@ -109,7 +111,7 @@ public:
     static bool SafeFileName(std::string_view name);
 
 private:
-    std::unordered_map<std::string, NodePtr> m_filesDict;
+    FileNodeIndex m_filesDict;  // node names to their place in list
     bool m_filesDictBuilt = false;
 };
 
