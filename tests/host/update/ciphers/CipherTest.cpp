@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -72,8 +74,10 @@ TEST(AesCbcTest, WrongKeysDamagedDataAndBadSizesRaise) {
 
 TEST_F(CipherTest, CryptoKeyBytesAreCutOrZeroFilledTo32) {
     std::vector<uint8_t> short15 = Crypto::ConvertToKeyBytes("AES", "fernScript#2026");
-    std::vector<uint8_t> expected = bytes("fernScript#2026");
-    expected.resize(32, 0);
+    // Built in place: GCC's -O3 array-bounds check misreads growing a 15-byte vector (a false positive).
+    const std::string text = "fernScript#2026";
+    std::vector<uint8_t> expected(32, 0);
+    std::copy(text.begin(), text.end(), expected.begin());
     EXPECT_EQ(short15, expected);
     std::string exact(32, 'k');
     EXPECT_EQ(Crypto::ConvertToKeyBytes("AES", exact), bytes(exact));
