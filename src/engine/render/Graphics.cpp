@@ -20,15 +20,80 @@ bool Graphics::blit(Texture* source, RenderTexture* destination, Material* mater
     }
     if (auto* rt = objectCast<RenderTexture>(source); rt && !rt->ensureCreated()) return false;
     if (destination && !destination->ensureCreated()) return false;
-    BlitCommand command;
+    // One command reused across calls keeps its shader name's storage: a warm frame chain allocates nothing
+    // here.
+    static BlitCommand command;
     command.sourceId = source ? source->instanceId() : 0;
     command.destinationId = destination ? destination->instanceId() : 0;
     command.materialId = material ? material->instanceId() : 0;
-    command.shaderName = material && material->shader() ? material->shader()->name() : std::string();
+    if (material && material->shader())
+        command.shaderName.assign(material->shader()->name());
+    else
+        command.shaderName.clear();
     command.pass = material ? pass : -1;
     command.width = destination ? destination->width() : system->engine().screen().width();
     command.height = destination ? destination->height() : system->engine().screen().height();
+    command.destinationFormat = destination ? destination->format() : RenderTextureFormat::Default;
     system->device().blit(command);
+    return true;
+}
+
+void Graphics::clearRenderTarget(RenderTexture* target, bool clearDepth, bool clearColor, Color color) {
+    RenderSystem* system = RenderSystem::current();
+    if (!system) return;
+    if (target && !target->ensureCreated()) return;
+    ClearCommand command;
+    command.targetId = target ? target->instanceId() : 0;
+    command.clearDepth = clearDepth;
+    command.clearColor = clearColor;
+    command.color = color;
+    command.width = target ? target->width() : system->engine().screen().width();
+    command.height = target ? target->height() : system->engine().screen().height();
+    system->device().clear(command);
+}
+
+bool Graphics::drawMesh(const Mesh& mesh, Material& material, int pass,
+                        std::span<RenderTexture* const> colorTargets, RenderTexture* depthTarget) {
+    RenderSystem* system = RenderSystem::current();
+    if (!system) {
+        Log::error("Graphics.DrawMesh: no render device");
+        return false;
+    }
+    if (!mesh.valid()) {
+        Log::error("Graphics.DrawMesh: mesh '" + mesh.name() + "' has indices past its vertices");
+        return false;
+    }
+    if (pass < 0 || pass >= material.passCount()) {
+        Log::error("Graphics.DrawMesh: material '" + material.name() + "' has no pass " + std::to_string(pass));
+        return false;
+    }
+    if (colorTargets.empty() || static_cast<int>(colorTargets.size()) > system->device().supportedRenderTargetCount()) {
+        Log::error("Graphics.DrawMesh: " + std::to_string(colorTargets.size()) +
+                   " colour targets asked, the device draws into 1 to " +
+                   std::to_string(system->device().supportedRenderTargetCount()));
+        return false;
+    }
+    static DrawMeshCommand command;
+    command.colorTargetIds.clear();
+    for (RenderTexture* t : colorTargets) {
+        if (t && !t->ensureCreated()) return false;
+        command.colorTargetIds.push_back(t ? t->instanceId() : 0);
+    }
+    if (depthTarget && !depthTarget->ensureCreated()) return false;
+    command.depthTargetId = depthTarget ? depthTarget->instanceId() : 0;
+    command.meshId = mesh.instanceId();
+    command.meshName.assign(mesh.name());
+    command.indexCount = static_cast<int>(mesh.triangles.size());
+    command.materialId = material.instanceId();
+    if (material.shader())
+        command.shaderName.assign(material.shader()->name());
+    else
+        command.shaderName.clear();
+    command.pass = pass;
+    RenderTexture* first = colorTargets.front();
+    command.width = first ? first->width() : system->engine().screen().width();
+    command.height = first ? first->height() : system->engine().screen().height();
+    system->device().drawMesh(command);
     return true;
 }
 
