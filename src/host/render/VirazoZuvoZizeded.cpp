@@ -226,7 +226,7 @@ void VirazoZuvoZizeded::UpdatePostProcess() {
         initFogCommandBuffer = true;
     }
     // 6. Luma occlusion.
-    if (!p.lumaOcclusion) {
+    if (!p.lumaOcclusion || !mMaterialLumaOcclusion) {
         switchKeyword(mMaterial.get(), "LUMAOCCLUSION_OFF", {"LUMAOCCLUSION_ON", "LUMAOCCLUSION_DEBUG", "LUMAOCCLUSION_OFF"});
     } else {
         switchKeyword(mMaterial.get(), p.showLO ? "LUMAOCCLUSION_DEBUG" : "LUMAOCCLUSION_ON",
@@ -301,7 +301,7 @@ void VirazoZuvoZizeded::UpdatePostProcess() {
 
 void VirazoZuvoZizeded::applyBloomSettings() {
     const Property& p = property;
-    if (!mMaterial || !p.sceneBloom) {
+    if (!mMaterial || !mMaterialBloom || !p.sceneBloom) {
         switchKeyword(mMaterial.get(), "BLOOM_OFF", {"BLOOM_ON", "BLOOM_OFF"});
         return;
     }
@@ -309,7 +309,7 @@ void VirazoZuvoZizeded::applyBloomSettings() {
     const float threshold = p.sceneBloomThreshold;
     const float knee = threshold * p.sceneBloomSoftKnee + 0.00001f;
     sceneBloomCurve = {threshold - knee, 2.0f * knee, 0.25f / knee, threshold};
-    if (mMaterialBloom) mMaterialBloom->setVector(sp::_SceneBloomCurve, sceneBloomCurve);
+    mMaterialBloom->setVector(sp::_SceneBloomCurve, sceneBloomCurve);
     mMaterial->setFloat(sp::_SceneBloomIntensity, std::max(0.0f, p.sceneBloomIntensity));
     mMaterial->setFloat(sp::_SceneBloomContrast, p.sceneBloomContrast);
     mMaterial->setFloat(sp::_SceneBloomMidPoint, p.sceneBloomMidPoint);
