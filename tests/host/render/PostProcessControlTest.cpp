@@ -59,11 +59,11 @@ TEST_F(PostProcessControlTest, ControlsEditTheSettingsAtOnce) {
     EXPECT_FALSE(stack->property.toneMapping);
 
     const int before = panel->appliedCount();
-    for (size_t i = 0; i < sliders.size(); ++i) sliders[i]->setValue(10.0f + static_cast<float>(i));
+    for (size_t i = 0; i < sliders.size(); ++i) sliders[i]->setValue(20.0f + static_cast<float>(i));
     engine->step(1.0 / 30.0);
     EXPECT_EQ(panel->appliedCount() - before, 5);
-    EXPECT_FLOAT_EQ(stack->property.focusDistance, 10.0f);
-    EXPECT_FLOAT_EQ(stack->property.fogDensity, 14.0f);
+    EXPECT_FLOAT_EQ(stack->property.focusDistance, 20.0f);
+    EXPECT_FLOAT_EQ(stack->property.fogDensity, 24.0f);
 }
 
 }  // namespace
