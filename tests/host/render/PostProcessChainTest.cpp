@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "host/render/PostProcessHooks.h"
+#include "host/render/RenderComponents.h"
 #include "host/render/PostProcessTestSupport.h"
 #include "host/render/ShaderProperties.h"
 
@@ -258,6 +261,64 @@ TEST_F(PostProcessChainTest, WithoutTheBlitCameraTemplateItFallsBackToFullResolu
     EXPECT_EQ(stack->sceneTexture, nullptr);
     EXPECT_TRUE(log.contains("no blit camera template"));
     EXPECT_EQ(frame(), (std::vector<Draw>{{"", -1, 1920, 1080}}));
+}
+
+}  // namespace
+}  // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+// Reduced resolution with the demo's own blit camera template.
+class ReducedResolutionTest : public PostProcessTest {
+protected:
+    void SetUp() override {
+        PostProcessTest::SetUp();
+        host::registerRenderComponents();
+        const auto from = std::filesystem::path(FERN_SOURCE_DIR) / "demo/Data/Resources/Render/Camera";
+        const auto to = dir.path() / "Data/Resources/Render/Camera";
+        std::filesystem::create_directories(to);
+        std::filesystem::copy_file(from / "blitCamera.template.json", to / "blitCamera.template.json");
+    }
+};
+
+TEST_F(ReducedResolutionTest, TheSceneRendersAt1334AndTheBlitCameraUpscalesIt) {
+    SceneObject* object = camera->sceneObject();
+    auto* stack = object->addComponent<host::VirazoZuvoZizeded>();
+    ASSERT_TRUE(stack->initBlitCamera);
+    EXPECT_EQ(object->getComponent<host::RiviveFinal>(), nullptr);
+    Transform* child = object->transform()->find("BlitCamera");
+    ASSERT_NE(child, nullptr);
+    Camera* blitCam = child->sceneObject()->getComponent<Camera>();
+    ASSERT_NE(blitCam, nullptr);
+    EXPECT_EQ(blitCam->depth(), camera->depth() + 1);
+    ASSERT_NE(stack->sceneTexture, nullptr);
+    EXPECT_EQ(stack->sceneTexture->width(), 1334);
+    EXPECT_EQ(stack->sceneTexture->height(), 750);
+    EXPECT_EQ(stack->sceneTexture->format(), RenderTextureFormat::ARGBHalf);  // no packed float on this device
+    EXPECT_EQ(camera->targetTexture(), stack->sceneTexture.get());
+
+    // All off: one upscaling copy of the scene texture.
+    EXPECT_EQ(frame(), (std::vector<Draw>{{"", -1, 1920, 1080}}));
+    ASSERT_EQ(device->passes().size(), 2u);
+    EXPECT_EQ(device->passes()[0].targetId, stack->sceneTexture->instanceId());
+    ASSERT_FALSE(device->blits().empty());
+    EXPECT_EQ(device->blits().back().sourceId, stack->sceneTexture->instanceId());
+
+    // The chain sizes follow the scene texture, the output the screen.
+    stack->property.sceneBloom = true;
+    stack->property.sceneBloomRadius = 0;
+    EXPECT_EQ(frame(), (std::vector<Draw>{{kMain, 1, 667, 375}, {kBloom, 0, 667, 375}, {kMain, 2, 333, 187},
+                                          {kMain, 2, 166, 93}, {kBloom, 1, 333, 187}, {kMain, 0, 1920, 1080}}));
+
+    // Leaving reduced resolution brings RiviveFinal back and frees the scene texture.
+    stack->property.reduceResolution = false;
+    stack->UpdatePostProcess();
+    engine->step(1.0 / 30.0);
+    EXPECT_EQ(stack->sceneTexture, nullptr);
+    EXPECT_EQ(camera->targetTexture(), nullptr);
+    EXPECT_NE(object->getComponent<host::RiviveFinal>(), nullptr);
+    EXPECT_EQ(object->transform()->find("BlitCamera"), nullptr);
 }
 
 }  // namespace
