@@ -13,6 +13,7 @@ void registerCoreBindings(lua_State* L);
 void registerUpdateBindings(lua_State* L);
 void registerUiBindings(lua_State* L);
 void registerActionBindings(lua_State* L);
+void registerRenderBindings(lua_State* L);  // UIImageFuzzy, and the render components for scenes
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
