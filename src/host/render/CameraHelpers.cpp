@@ -45,7 +45,8 @@ void MirrorCamera::onDestroy() {
 void MirrorCamera::start() {
     mirrorCam = sceneObject()->getComponent<Camera>();
     if (!mirrorTex) {
-        m_ownTex = std::make_unique<RenderTexture>(kMirrorSize, kMirrorSize, 8, RenderTextureFormat::ARGB32, "Mirror");
+        // An 8-bit depth request: the smallest depth buffer devices have is 16 bits.
+        m_ownTex = std::make_unique<RenderTexture>(kMirrorSize, kMirrorSize, 16, RenderTextureFormat::ARGB32, "Mirror");
         mirrorTex = m_ownTex.get();
     }
     if (mirrorCam) mirrorCam->setTargetTexture(mirrorTex.get());
