@@ -29,6 +29,7 @@ std::atomic<long> g_allocations{0};
 // Counting replacements of the global allocation functions (GCC cannot see that they pair with each other).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wunknown-warning-option"
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);

@@ -99,3 +99,44 @@ TEST_F(EngineManagerTest, DistortionIsDrawnOnlyInFramesWithAnEmitter) {
 
 }  // namespace
 }  // namespace fern::test
+
+namespace fern::test {
+namespace {
+
+// The main camera drawing into the quality level's scene render texture: the chain's sizes follow the level.
+struct LevelCase {
+    host::QualityLevel level;
+    int w, h;          // the scene render texture
+    int hw, hh;        // half
+    int qw, qh;        // quarter
+    int ew, eh;        // the one bloom level
+};
+
+class QualityChainTest : public EngineManagerTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(QualityChainTest, BloomAndAntialiasingAtTheLevelsResolution) {
+    const LevelCase& c = GetParam();
+    EngineManager* m = makeManager();
+    m->SetQualityLevel(c.level);
+    camera->setTargetTexture(m->getSceneRenderTexture());
+    addStack([](host::Property& p) {
+        p.sceneBloom = true;
+        p.antialiasing = true;
+    });
+    const std::string main = "Hidden/VirazoZuvoZizeded", bloom = "Hidden/RiviveBloom";
+    const std::vector<Draw> expected = {{main, 1, c.hw, c.hh},  {bloom, 0, c.hw, c.hh}, {main, 2, c.qw, c.qh},
+                                        {main, 2, c.ew, c.eh},  {bloom, 1, c.qw, c.qh}, {main, 0, c.w, c.h},
+                                        {"Hidden/RiviveFinalPass", 0, c.w, c.h}};
+    EXPECT_EQ(frame(), expected);
+    EXPECT_EQ(device->blits().back().destinationId, m->getSceneRenderTexture()->instanceId());
+    camera->setTargetTexture(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, QualityChainTest,
+                         ::testing::Values(LevelCase{QualityLevel::LowQuality, 1024, 576, 512, 288, 256, 144, 128, 72},
+                                           LevelCase{QualityLevel::MediumQuality, 1280, 720, 640, 360, 320, 180, 160, 90},
+                                           LevelCase{QualityLevel::HighQuality, 1344, 756, 672, 378, 336, 189, 168, 94},
+                                           LevelCase{QualityLevel::PerfectQuality, 1600, 900, 800, 450, 400, 225, 200, 112}));
+
+}  // namespace
+}  // namespace fern::test
