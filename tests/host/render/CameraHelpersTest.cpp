@@ -1,3 +1,4 @@
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "host/render/CameraHelpers.h"
 #include "host/render/PostProcessTestSupport.h"

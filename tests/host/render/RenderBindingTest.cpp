@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "host/HostBindings.h"
