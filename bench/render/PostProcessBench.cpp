@@ -27,6 +27,15 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 // Counting replacements of the global allocation functions (GCC cannot see that they pair with each other).
+// Sanitizer builds keep the sanitizer's own allocator, and the count reads 0 there.
+#if defined(__SANITIZE_ADDRESS__)
+#define FERN_BENCH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FERN_BENCH_SANITIZED 1
+#endif
+#endif
+#ifndef FERN_BENCH_SANITIZED
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpragmas"
 #pragma GCC diagnostic ignored "-Wunknown-warning-option"
@@ -43,6 +52,7 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace fern {
 namespace {
