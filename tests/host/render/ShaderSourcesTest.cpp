@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/render/PostProcessShaders.h"
 #include "support/TempDir.h"
@@ -82,6 +84,25 @@ TEST(ShaderSourcesTest, EveryPassCompilesForBothProfiles) {
     const std::string command = "glslangValidator" + units + " > " + log.string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(log);
     EXPECT_GT(count, 200);
+}
+
+// The keywords the stack switches on each material are the ones its program reads.
+TEST(ShaderSourcesTest, EachProgramReadsTheKeywordsItsMaterialIsSwitchedWith) {
+    const fs::path root = fs::path(FERN_SOURCE_DIR) / "demo/Data/Shaders";
+    const std::pair<const char*, std::vector<const char*>> contract[] = {
+        {"Hidden/VirazoZuvoZizeded",
+         {"BLOOM_ON", "COVERPLAYER_ON", "LUMAOCCLUSION_ON", "LUMAOCCLUSION_DEBUG", "DEPTHOFFIELD_ON",
+          "EYEADAPTION_ON", "VOLUMELIGHT_ON", "TONEMAPPING_ACES", "TONEMAPPING_FILMIC", "COLORLOOKUP_ON", "OVERLAY_ON",
+          "VIGNETTE_ON"}},
+        {"Hidden/RiviveOpaquePostProcess", {"TONEMAPPING_ACES", "TONEMAPPING_FILMIC", "COLORLOOKUP_ON"}},
+        {"Hidden/RiviveLumaOcclusion", {"DIRECTIONAL_ON"}},
+        {"Hidden/RiviveGenLut", {"COLORGRADING_ON"}},
+        {"Hidden/RiviveFinalPass", {"FXAA_NORMAL"}},
+    };
+    for (const auto& [shader, keywords] : contract) {
+        const std::set<std::string> read = keywordsOf(readFile(root / (std::string(shader) + ".glsl")));
+        for (const char* k : keywords) EXPECT_TRUE(read.count(k)) << shader << " does not read " << k;
+    }
 }
 
 }  // namespace
