@@ -8,6 +8,17 @@
 
 namespace fern {
 
+namespace {
+// Counts how deep the current call is nested in calls of the same drawing function.
+struct NestingGuard {
+    explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~NestingGuard() { --depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    int& depth_;
+};
+}  // namespace
+
 bool Graphics::blit(Texture* source, RenderTexture* destination, Material* material, int pass) {
     RenderSystem* system = RenderSystem::current();
     if (!system) {
@@ -21,8 +32,12 @@ bool Graphics::blit(Texture* source, RenderTexture* destination, Material* mater
     if (auto* rt = objectCast<RenderTexture>(source); rt && !rt->ensureCreated()) return false;
     if (destination && !destination->ensureCreated()) return false;
     // One command reused across calls keeps its shader name's storage: a warm frame chain allocates nothing
-    // here.
-    static BlitCommand command;
+    // here. A device that blits from inside its own blit gets a fresh command instead.
+    static BlitCommand reused;
+    static int depth = 0;
+    BlitCommand fresh;
+    BlitCommand& command = depth == 0 ? reused : fresh;
+    const NestingGuard nested(depth);
     command.sourceId = source ? source->instanceId() : 0;
     command.destinationId = destination ? destination->instanceId() : 0;
     command.materialId = material ? material->instanceId() : 0;
@@ -73,7 +88,11 @@ bool Graphics::drawMesh(const Mesh& mesh, Material& material, int pass,
                    std::to_string(system->device().supportedRenderTargetCount()));
         return false;
     }
-    static DrawMeshCommand command;
+    static DrawMeshCommand reused;
+    static int depth = 0;
+    DrawMeshCommand fresh;
+    DrawMeshCommand& command = depth == 0 ? reused : fresh;
+    const NestingGuard nested(depth);
     command.colorTargetIds.clear();
     for (RenderTexture* t : colorTargets) {
         if (t && !t->ensureCreated()) return false;
