@@ -7,6 +7,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/ui/SpriteResources.h"
 #include "engine/ui/UiComponents.h"
+#include "host/render/PostProcessShaders.h"
 
 namespace fern::app {
 
@@ -34,6 +35,8 @@ AppServices::AppServices(Engine& engine) {
     if (!device.empty() && device != "null")
         Log::warning("render device '" + device + "' is not in this build: using the null device");
     render_ = std::make_unique<RenderSystem>(engine);
+    // The null device compiles no programs: it declares the post-processing shaders by name and pass count.
+    host::declarePostProcessShaders(render_->shaders());
     registerUiComponents();  // so scenes can hold widgets before any script runs
     // Pictures under Data/Resources load as sprites (and textures) from the first frame.
     addSpriteResources(engine.resources());

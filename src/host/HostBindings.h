@@ -14,6 +14,7 @@ void registerUpdateBindings(lua_State* L);
 void registerUiBindings(lua_State* L);
 void registerActionBindings(lua_State* L);
 void registerPlatformBindings(lua_State* L);
+void registerRenderBindings(lua_State* L);  // UIImageFuzzy, and the render components for scenes
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...

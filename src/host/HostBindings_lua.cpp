@@ -10,6 +10,7 @@ void registerHostBindings(lua_State* L) {
     registerUiBindings(L);
     registerActionBindings(L);
     registerPlatformBindings(L);
+    registerRenderBindings(L);
 }
 
 }  // namespace fern::host

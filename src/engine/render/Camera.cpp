@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 
 namespace fern {
@@ -119,6 +120,7 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+    if (projectionOverride_) return *projectionOverride_;
     float a = aspect();
     if (orthographic_) {
         float h = orthographicSize_, w = orthographicSize_ * a;
@@ -210,6 +212,42 @@ CameraPass Camera::passInto(RenderTexture* target, bool wholeTarget) const {
     return pass;
 }
 
+void Camera::addCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+    if (buffer) buffers_.push_back({event, Ref<CommandBuffer>(buffer)});
+}
+
+void Camera::removeCommandBuffer(CameraEvent event, CommandBuffer* buffer) {
+    std::erase_if(buffers_, [&](const AttachedBuffer& b) {
+        return b.event == event && (b.buffer.get() == buffer || !b.buffer.alive());
+    });
+}
+
+std::vector<CommandBuffer*> Camera::commandBuffers(CameraEvent event) const {
+    std::vector<CommandBuffer*> found;
+    for (const AttachedBuffer& b : buffers_)
+        if (b.event == event && b.buffer.alive()) found.push_back(b.buffer.get());
+    return found;
+}
+
+int Camera::addOpaqueImageHook(RenderImageHook hook) {
+    int id = nextHookId_++;
+    opaqueHooks_.push_back({id, std::move(hook)});
+    return id;
+}
+
+void Camera::removeOpaqueImageHook(int id) {
+    std::erase_if(opaqueHooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Camera::runCommandBuffers(CameraEvent event, RenderTexture* image) const {
+    // A buffer may be detached or destroyed by what runs before it: walk a snapshot of weak references.
+    std::vector<Ref<CommandBuffer>> buffers;
+    for (const AttachedBuffer& b : buffers_)
+        if (b.event == event) buffers.push_back(b.buffer);
+    for (const Ref<CommandBuffer>& b : buffers)
+        if (b.alive()) b->execute(image);
+}
+
 void Camera::render() {
     RenderSystem* system = RenderSystem::current();
     if (!system) {
@@ -220,32 +258,49 @@ void Camera::render() {
     RenderTexture* target = target_.get();
     if (target && !target->ensureCreated()) return;
     if (pixelWidth() < 1 || pixelHeight() < 1) return;
-    if (hooks_.empty()) {
+    if (hooks_.empty() && !hasStagesBeforeImageHooks()) {
         system->device().renderCamera(passInto(target, false));
         return;
     }
 
     // With hooks the camera draws into an image of its own size, which the hooks hand down the chain and the
-    // last one writes to the real target.
+    // last one writes to the real target. Command buffers alone run on the target itself.
     RenderTexturePool& pool = system->temporaries();
     const int w = pixelWidth(), h = pixelHeight();
     const RenderTextureFormat format =
         allowHDR_ ? RenderTextureFormat::DefaultHDR : RenderTextureFormat::Default;
-    RenderTexture* source = pool.get(w, h, 24, format);
-    if (!source) return;
-    system->device().renderCamera(passInto(source, true));
-    // A hook may add or remove hooks, or destroy the camera: run the ones there were when drawing ended.
-    std::vector<Hook> hooks = hooks_;
+    const bool ownImage = !hooks_.empty() || !opaqueHooks_.empty();
+    RenderTexture* source = ownImage ? pool.get(w, h, 24, format) : target;
+    if (ownImage && !source) return;
+    system->device().renderCamera(ownImage ? passInto(source, true) : passInto(target, false));
     Ref<RenderTexture> finalTarget(target);
+    Ref<Camera> self(this);
+    runCommandBuffers(CameraEvent::AfterDepthTexture, source);
+    // A hook may add or remove hooks, or destroy the camera: run the ones there were when drawing ended.
+    std::vector<Hook> opaque = opaqueHooks_;
+    for (const Hook& hook : opaque) {
+        RenderTexture* destination = pool.get(w, h, 24, format);
+        if (!destination) break;
+        hook.hook(source, destination);
+        pool.release(source);
+        source = destination;
+    }
+    if (self.alive()) runCommandBuffers(CameraEvent::AfterImageEffectsOpaque, source);
+    std::vector<Hook> hooks = self.alive() ? hooks_ : std::vector<Hook>{};
+    if (hooks.empty() && ownImage) {
+        Graphics::blit(source, finalTarget.get());
+        pool.release(source);
+        return;
+    }
     for (size_t i = 0; i < hooks.size(); ++i) {
         const bool last = i + 1 == hooks.size();
         RenderTexture* destination = last ? finalTarget.get() : pool.get(w, h, 0, format);
         if (!last && !destination) break;
         hooks[i].hook(source, destination);
-        pool.release(source);
+        if (ownImage || i > 0) pool.release(source);
         source = destination;
     }
-    if (source && source != finalTarget.get()) pool.release(source);
+    if (ownImage && source && source != finalTarget.get()) pool.release(source);
 }
 
 }  // namespace fern

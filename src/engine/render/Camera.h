@@ -11,6 +11,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 
@@ -89,6 +90,10 @@ public:
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
     Matrix4x4 projectionMatrix() const;
+    // A projection of the caller's own (an oblique near plane, say) instead of the one from the camera's
+    // settings; resetProjectionMatrix() goes back.
+    void setProjectionMatrix(const Matrix4x4& projection) { projectionOverride_ = projection; }
+    void resetProjectionMatrix() { projectionOverride_.reset(); }
 
     Vector3 worldToViewportPoint(Vector3 world) const;
     Vector3 worldToScreenPoint(Vector3 world) const;
@@ -99,6 +104,22 @@ public:
     // From the near plane through the point, in world space.
     Ray viewportPointToRay(Vector3 viewport) const;
     Ray screenPointToRay(Vector3 screen) const;
+
+    // Extra textures the camera renders for image effects (bit flags).
+    enum DepthTextureMode { kDepthNone = 0, kDepth = 1, kDepthNormals = 2 };
+    int depthTextureMode() const { return depthTextureMode_; }
+    void setDepthTextureMode(int mode) { depthTextureMode_ = mode; }
+
+    // Command buffers run at their event every time the camera renders, in the order they were added. The
+    // camera holds them weakly: a destroyed buffer is skipped.
+    void addCommandBuffer(CameraEvent event, CommandBuffer* buffer);
+    void removeCommandBuffer(CameraEvent event, CommandBuffer* buffer);
+    std::vector<CommandBuffer*> commandBuffers(CameraEvent event) const;
+
+    // Hooks that run on the image after opaque geometry and before transparent geometry, each writing the
+    // destination it is given; they see the image before the end-of-render hooks do.
+    int addOpaqueImageHook(RenderImageHook hook);
+    void removeOpaqueImageHook(int id);
 
     int addRenderImageHook(RenderImageHook hook);
     void removeRenderImageHook(int id);
@@ -124,6 +145,7 @@ private:
     float far_ = 1000.0f;
     float depth_ = 0.0f;
     std::optional<float> aspect_;
+    std::optional<Matrix4x4> projectionOverride_;
     Rect rect_{0, 0, 1, 1};
     Ref<RenderTexture> target_;
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
@@ -131,8 +153,18 @@ private:
     int cullingMask_ = -1;
     bool allowMSAA_ = true;
     bool allowHDR_ = false;
+    struct AttachedBuffer {
+        CameraEvent event;
+        Ref<CommandBuffer> buffer;
+    };
+    void runCommandBuffers(CameraEvent event, RenderTexture* image) const;
+    bool hasStagesBeforeImageHooks() const { return !opaqueHooks_.empty() || !buffers_.empty(); }
+
     std::vector<Hook> hooks_;
+    std::vector<Hook> opaqueHooks_;
+    std::vector<AttachedBuffer> buffers_;
     int nextHookId_ = 1;
+    int depthTextureMode_ = kDepthNone;
 };
 
 }  // namespace fern

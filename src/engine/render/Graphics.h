@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
 namespace fern {
@@ -15,6 +18,12 @@ public:
     // does not exist.
     static bool blit(Texture* source, RenderTexture* destination, Material* material = nullptr,
                      int pass = -1);
+    // Clears `target` (null: the screen).
+    static void clearRenderTarget(RenderTexture* target, bool clearDepth, bool clearColor, Color color);
+    // Draws the mesh with one material pass into the colour targets at once (null entries: the screen), with
+    // `depthTarget`'s depth when given. False, with an error, for an invalid mesh, pass or target.
+    static bool drawMesh(const Mesh& mesh, Material& material, int pass,
+                         std::span<RenderTexture* const> colorTargets, RenderTexture* depthTarget = nullptr);
 };
 
 // What the current device can do; without a render system nothing is supported.

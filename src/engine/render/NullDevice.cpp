@@ -33,6 +33,16 @@ void NullDevice::blit(const BlitCommand& command) {
     blits_.push_back(command);
 }
 
+void NullDevice::clear(const ClearCommand& command) {
+    events_.push_back({EventKind::Clear, clears_.size()});
+    clears_.push_back(command);
+}
+
+void NullDevice::drawMesh(const DrawMeshCommand& command) {
+    events_.push_back({EventKind::DrawMesh, meshDraws_.size()});
+    meshDraws_.push_back(command);
+}
+
 void NullDevice::drawGuiLabel(const GuiLabel& label) {
     events_.push_back({EventKind::GuiLabel, guiLabels_.size()});
     guiLabels_.push_back(label);
@@ -74,6 +84,8 @@ void NullDevice::clearRecords() {
     passes_.clear();
     blits_.clear();
     guiLabels_.clear();
+    clears_.clear();
+    meshDraws_.clear();
     events_.clear();
 }
 

@@ -18,10 +18,10 @@ namespace fern {
 //   largest texture 4096, up to 4 MSAA samples, 4 render targets at once, image effects supported
 class NullDevice : public RenderDevice {
 public:
-    enum class EventKind { Camera, Blit, GuiLabel, EndFrame };
+    enum class EventKind { Camera, Blit, GuiLabel, EndFrame, Clear, DrawMesh };
     struct Event {
         EventKind kind;
-        size_t index;  // into passes(), blits() or guiLabels()
+        size_t index;  // into passes(), blits(), guiLabels(), clears() or meshDraws()
     };
 
     std::string_view name() const override { return "null"; }
@@ -33,6 +33,8 @@ public:
 
     void renderCamera(const CameraPass& pass) override;
     void blit(const BlitCommand& command) override;
+    void clear(const ClearCommand& command) override;
+    void drawMesh(const DrawMeshCommand& command) override;
     void drawGuiLabel(const GuiLabel& label) override;
     void endFrame() override;
 
@@ -46,6 +48,8 @@ public:
     const std::vector<CameraPass>& passes() const { return passes_; }
     const std::vector<BlitCommand>& blits() const { return blits_; }
     const std::vector<GuiLabel>& guiLabels() const { return guiLabels_; }
+    const std::vector<ClearCommand>& clears() const { return clears_; }
+    const std::vector<DrawMeshCommand>& meshDraws() const { return meshDraws_; }
     // Passes, blits, GUI labels and frame ends in the order they happened.
     const std::vector<Event>& events() const { return events_; }
     int framesEnded() const { return framesEnded_; }
@@ -58,6 +62,8 @@ private:
     std::vector<CameraPass> passes_;
     std::vector<BlitCommand> blits_;
     std::vector<GuiLabel> guiLabels_;
+    std::vector<ClearCommand> clears_;
+    std::vector<DrawMeshCommand> meshDraws_;
     std::vector<Event> events_;
     std::set<int> liveTargets_;
     int framesEnded_ = 0;

@@ -9,6 +9,9 @@ namespace fern {
 // that level's values; the values can then be changed one by one.
 class QualitySettings {
 public:
+    enum class AnisotropicFiltering { Disable = 0, Enable = 1, ForceEnable = 2 };
+    enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
+
     struct Level {
         std::string name;
         int antiAliasing;  // 0 (off), 2, 4 or 8 samples
@@ -45,7 +48,15 @@ public:
     int pixelLightCount() const { return values_.pixelLightCount; }
     void setPixelLightCount(int count) { values_.pixelLightCount = count > 0 ? count : 0; }
 
+    // Device-wide switches that no level sets.
+    AnisotropicFiltering anisotropicFiltering() const { return anisotropic_; }
+    void setAnisotropicFiltering(AnisotropicFiltering mode) { anisotropic_ = mode; }
+    ShadowQuality shadows() const { return shadows_; }
+    void setShadows(ShadowQuality quality) { shadows_ = quality; }
+
 private:
+    AnisotropicFiltering anisotropic_ = AnisotropicFiltering::Enable;
+    ShadowQuality shadows_ = ShadowQuality::All;
     std::vector<Level> levels_;
     int current_;
     Level values_;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -47,6 +48,32 @@ struct BlitCommand {
     int pass = -1;  // -1: every pass of the material in turn
     int width = 0;  // the size drawn: the destination's, or the screen's
     int height = 0;
+    RenderTextureFormat destinationFormat = RenderTextureFormat::Default;  // Default for the screen
+};
+
+// Clears a render target (0: the screen) to a colour and/or the far depth.
+struct ClearCommand {
+    int targetId = 0;
+    bool clearDepth = false;
+    bool clearColor = false;
+    Color color;
+    int width = 0;
+    int height = 0;
+};
+
+// Draws a mesh's triangles with a material pass into one or more colour targets at once (multiple render
+// targets) and an optional depth target; the mesh's positions are taken as clip-space coordinates.
+struct DrawMeshCommand {
+    std::vector<int> colorTargetIds;  // 0: the screen
+    int depthTargetId = 0;            // 0: the colour target's own depth
+    int meshId = 0;
+    std::string meshName;
+    int indexCount = 0;
+    int materialId = 0;
+    std::string shaderName;
+    int pass = 0;
+    int width = 0;  // the size of the first colour target
+    int height = 0;
 };
 
 // A text label of the immediate-mode GUI. The rect is in screen pixels from the top-left corner.
@@ -72,6 +99,8 @@ public:
 
     virtual void renderCamera(const CameraPass& pass) = 0;
     virtual void blit(const BlitCommand& command) = 0;
+    virtual void clear(const ClearCommand& /*command*/) {}
+    virtual void drawMesh(const DrawMeshCommand& /*command*/) {}
     // Draws a label of the immediate-mode GUI over the frame (the GUI pass runs after every camera).
     virtual void drawGuiLabel(const GuiLabel& /*label*/) {}
     // Called once a frame after every camera rendered.

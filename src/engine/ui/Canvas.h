@@ -68,6 +68,11 @@ public:
     // the size their canvas gives them.
     static void forceUpdateCanvases();
 
+    // Vertex channels beyond position, colour and the first texture coordinate that the canvas hands to
+    // shaders (bit flags).
+    enum ShaderChannel { kTexCoord1 = 1, kTexCoord2 = 2, kTexCoord3 = 4, kNormal = 8, kTangent = 16 };
+    int additionalShaderChannels = 0;
+
     // Scene loading fills these (a root lays itself out again when it is enabled and every frame).
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera_;

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/text/ChangeNotice.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/UIVertex.h"
 
 namespace fern {
 
@@ -62,11 +63,20 @@ public:
                         bool useRGB = true);
     void crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
+    // The triangles the canvas draws for this graphic: what populateMesh makes, then rewritten by every
+    // enabled mesh modifier on the object, in component order.
+    void rebuildVertices(std::vector<UIVertex>& triangles);
+
     ChangeNotice& changed() { return changed_; }
     void setVerticesDirty() { changed_.raise(); }
 
 protected:
     Graphic();
+
+    // The graphic's own triangles; the base draws its rect as one quad in its colour, the first texture
+    // coordinate spanning 0..1 (two triangles: bottom-left, top-left, top-right and top-right,
+    // bottom-right, bottom-left).
+    virtual void populateMesh(std::vector<UIVertex>& triangles);
 
     // The masking step: below n masks the graphic draws with a copy of `base` that passes only where all n
     // masks wrote the stencil ("_Stencil" and "_StencilReadMask" 2^n - 1, "_StencilComp" 3, equal), valid

@@ -10,6 +10,7 @@
 #include "host/core/StaticObjects.h"
 #include "host/core/View.h"
 #include "host/i18n/LanguageComponents.h"
+#include "host/render/RenderComponents.h"
 #include "host/ui/LoopScrollComponents.h"
 #include "host/ui/PanelComponents.h"
 #include "host/ui/UiWrapperComponents.h"
@@ -38,6 +39,7 @@ void registerHostComponents() {
     registerLoopScrollComponents();
     registerLanguageComponents();
     registerUpdateFlowComponents();
+    registerRenderComponents();
 }
 
 }  // namespace fern::host
