@@ -24,14 +24,14 @@
 #include "engine/ui/UiComponents.h"
 #include "host/core/DeviceManager.h"
 #include "host/core/GameConfig.h"
-#include "host/core/GameManager.h"
+#include "host/boot/GameManager.h"
 #include "host/i18n/LanguageComponents.h"
 #include "host/ui/PanelComponents.h"
 #include "host/update/FilesConfig.h"
 #include "host/update/ResourceManager.h"
 #include "host/update/UGFileUtil.h"
-#include "host/update/UpdateFlowComponents.h"
-#include "host/update/UpdateScene.h"
+#include "host/boot/UpdateFlowComponents.h"
+#include "host/boot/UpdateScene.h"
 
 namespace {
 

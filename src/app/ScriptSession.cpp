@@ -7,7 +7,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaLooper.h"
 #include "host/HostBindings.h"
-#include "host/core/LuaManager.h"
+#include "host/boot/LuaManager.h"
 
 namespace fern::app {
 

@@ -1,0 +1,279 @@
+#include "host/boot/LuaManager.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/android/JavaBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/lua/EngineBindings.h"
+#include "engine/lua/LuaError.h"
+#include "host/HostBindings.h"
+#include "native/Amf3.h"
+#include "host/core/GameConfig.h"
+#include "host/core/LuaProfiler.h"
+#include "host/core/ScriptBundle.h"
+#include "host/core/Xxtea.h"
+#include "host/update/AesCbc.h"
+#include "host/update/Crypto.h"
+#include "host/update/UGFileUtil.h"
+#include "native/ModuleOpeners.h"
+#include "native/Wicket.h"
+
+namespace fern::host {
+
+bool LuaManager::LuaUseAB = true;
+std::function<LuaManager::ScriptSource()> LuaManager::s_scriptSource = &LuaManager::ScriptSourceFromEngine;
+
+namespace {
+
+constexpr const char* kWicketContext = "com.mossgate.fernwick.wicket.WicketContext";
+constexpr const char* kLuaHelper = "org.keplerproject.luajava.LuaHelper";
+constexpr const char* kCPtr = "org.keplerproject.luajava.CPtr";
+
+}  // namespace
+
+LuaManager::ScriptSource LuaManager::ScriptSourceFromEngine() {
+    ScriptSource source;
+    if (!Engine::current()) return source;
+    source.useEditResource = GameConfig::UseEditResouce();
+    source.luaEncodeEnabled = GameConfig::fields().LuaEncodeEnabled;
+    source.writableResourceFolder = UGFileUtil::ResPath_OutApp();
+    source.luaPath = UGFileUtil::LuaPath();
+    source.editLuaPath = UGFileUtil::EditLuaPath();
+    // A file that does not decipher is refused (the loader then reports it as missing) rather than run as
+    // garbage.
+    if (source.luaEncodeEnabled) {
+        source.decodeLuaFile = [](const std::filesystem::path& file,
+                                  std::string) -> std::optional<std::string> {
+            try {
+                return Crypto::AESDecodeLuaFile(file.string());
+            } catch (const CipherError& e) {
+                Log::error("LuaManager: cannot decipher " + file.string() + ": " + e.what());
+                return std::nullopt;
+            }
+        };
+    }
+    return source;
+}
+
+LuaManager::~LuaManager() = default;
+
+void LuaManager::StartLua() {
+    if (m_luaLoader) return;
+    ScriptSource source = s_scriptSource ? s_scriptSource() : ScriptSource{};
+
+    m_luaState = std::make_unique<lua::LuaState>();
+    m_luaLoader = &m_luaState->loader();
+    lua_State* L = m_luaState->get();
+
+    OpenNativeModules(L);
+    lua_settop(L, 0);
+
+    lua::registerEngineBindings(L);
+    registerHostBindings(L);
+    LuaProfiler::Preload(L);
+
+    bool bundleMode = source.useEditResource ? false : LuaUseAB;
+    m_luaLoader->setBundleMode(bundleMode);
+    if (source.useEditResource)
+        m_luaLoader->addSearchFolder(source.editLuaPath);
+    else if (!LuaUseAB)
+        m_luaLoader->addSearchFolder(source.luaPath);
+    if (source.luaEncodeEnabled && source.decodeLuaFile) m_luaLoader->setDecoder(source.decodeLuaFile);
+    if (bundleMode) RegisterScriptBundle(source);
+
+    m_luaState->start();
+    BindJavaSide();
+
+    Log::info("-------------_initPlatform");
+    m_luaState->doString("__ANDROID = 1", "__ANDROID = 1");
+    Log::info("-------------__ANDROID = 1");
+
+    native::startEngine(L, "", "");
+    DoFile(kMainScript);
+    StartLooper();
+}
+
+void LuaManager::OpenNativeModules(lua_State* L) {
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    int loaded = lua_gettop(L);
+    for (const native::ModuleOpener& module : native::scriptHostOrder()) {
+        lua_CFunction open = module.open;
+        if (!open) open = luaopen_amf3;  // the one module the script bridge supplies
+        lua_pushcfunction(L, open);
+        lua_pushstring(L, module.name);
+        lua::protectedCall(L, 1, 1);
+        std::string_view name = module.name;
+        if (name == "cjson" || name == "cjson.safe")
+            lua_setfield(L, loaded, module.name);
+        else
+            lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+void LuaManager::RegisterScriptBundle(const ScriptSource& source) {
+    std::filesystem::path file = source.writableResourceFolder / kBundleFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        Log::error("LuaManager: cannot read " + file.string());
+        return;
+    }
+    std::string key = Engine::setting("xxtea_key");
+    if (ScriptBundle::IsEnciphered(bytes) && key.empty())
+        Log::error("LuaManager: the script bundle is enciphered but the setting xxtea_key is empty");
+
+    ScriptBundle::Opened opened = ScriptBundle::Open(std::move(bytes), Xxtea::FitKey(key));
+    Log::info(std::string("encrypted = ") + (opened.enciphered ? "True" : "False"));
+    if (opened.enciphered)
+        Log::info("gamescript.ab decrypt millisec: " + std::to_string(opened.decryptMilliseconds));
+    if (!opened.bundle) {
+        Log::error("LuaManager: script bundle " + file.string() + " not loaded: " + opened.error);
+        return;
+    }
+    m_luaLoader->addSearchBundle(kScriptFolder, kBundlePrefix, std::move(opened.bundle));
+}
+
+void LuaManager::BindJavaSide() {
+    Engine* engine = Engine::current();
+    bool android = engine && engine->application().platform() == Platform::Android;
+    JavaBridge& java = JavaBridge::current();
+    JavaResult context = android ? java.findClass(kWicketContext) : JavaResult::classNotFound(kWicketContext);
+    if (!context) {
+        Log::info("LuaManager: no Java side here (" + context.error + "); the Java binding is skipped");
+        return;
+    }
+    java.callStatic(kWicketContext, "initNativeAndroidContext");
+    java.release(context.value.asObject());
+
+    JavaResult helper = java.findClass(kLuaHelper);
+    java.callStatic(kLuaHelper, "clearLuaStateList");
+    JavaResult ptr = java.newObject(kCPtr);
+    if (ptr) {
+        java.setField(ptr.value.asObject(), "peer",
+                      JavaValue(static_cast<int64_t>(reinterpret_cast<intptr_t>(luaState()))));
+        java.callStatic(kLuaHelper, "setLuaState", {ptr.value});
+    } else {
+        Log::error("LuaManager: cannot create " + std::string(kCPtr) + ": " + ptr.error);
+    }
+    if (helper) java.release(helper.value.asObject());
+    // The probe needs the LuaJava bridge's script side; a state without it would only fail here.
+    lua_State* L = luaState();
+    lua_getglobal(L, "luajava");
+    bool bound = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (!bound) {
+        Log::info("LuaManager: luajava is not bound in this state; the LuaJava probe is skipped");
+        return;
+    }
+    m_luaState->doString("local testJava = luajava.bindClass(\"test.LuaJava\")\n testJava:test()\n",
+                         "LuaState");
+}
+
+void LuaManager::StartLooper() {
+    SceneObject* owner = sceneObject();
+    if (!owner) {
+        Log::error("LuaManager: not on a scene object; scripts get no per-frame driver");
+        return;
+    }
+    lua::LuaLooper* looper = owner->addComponent<lua::LuaLooper>();
+    looper->setState(*m_luaState);
+    m_luaLoop = looper;
+}
+
+void LuaManager::DoFile(const std::string& filename) {
+    if (!m_luaState) {
+        Log::error("LuaManager.DoFile(" + filename + "): the script host has not started");
+        return;
+    }
+    m_luaState->doFile(filename);
+}
+
+void LuaManager::LuaGC() {
+    if (m_luaState && m_luaState->isAlive()) m_luaState->collectGarbage();
+}
+
+void LuaManager::AttachProfiler() {
+    lua_State* L = luaState();
+    if (!L || profiler != LUA_NOREF) return;
+    lua_getglobal(L, "require");
+    lua_pushstring(L, LuaProfiler::kModuleName);
+    lua::protectedCall(L, 1, 1);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        Log::error("LuaManager: the profiler module is not a table");
+        return;
+    }
+    lua_pushvalue(L, -1);
+    profiler = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_getfield(L, -1, "start");
+    lua_insert(L, -2);
+    lua::protectedCall(L, 1, 0);
+}
+
+void LuaManager::PrintProfiler() {
+    lua_State* L = luaState();
+    if (!L || profiler == LUA_NOREF) return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, profiler);
+    lua_getfield(L, -1, "print");
+    lua_insert(L, -2);
+    lua::protectedCall(L, 1, 0);
+}
+
+void LuaManager::DetachProfiler() {
+    lua_State* L = luaState();
+    if (!L || profiler == LUA_NOREF) return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, profiler);
+    lua_getfield(L, -1, "stop");
+    lua_insert(L, -2);
+    luaL_unref(L, LUA_REGISTRYINDEX, profiler);
+    profiler = LUA_NOREF;
+    try {
+        lua::protectedCall(L, 1, 0);
+    } catch (const lua::LuaError& e) {
+        Log::error("LuaManager: profiler stop failed: " + e.message());
+    }
+    LuaProfiler::Clear(L);
+}
+
+void LuaManager::Destroy() {
+    if (!m_luaState) return;
+    // A failing OnApplicationQuit must not keep the state alive: a second shutdown moment would call it
+    // again.
+    try {
+        m_luaState->callGlobal("OnApplicationQuit");
+    } catch (const lua::LuaError& e) {
+        Log::exception("LuaManager: OnApplicationQuit failed: " + e.message(), e.traceback());
+    }
+    DetachProfiler();
+    std::unique_ptr<lua::LuaState> state = std::move(m_luaState);
+    if (m_luaLoader) {
+        m_luaLoader->dispose();
+        m_luaLoader = nullptr;
+    }
+    if (lua::LuaLooper* looper = m_luaLoop.get())
+        if (Engine* engine = Engine::current()) engine->world().destroy(looper);
+    m_luaLoop = nullptr;
+    state->close();
+}
+
+void LuaManager::onApplicationPause(bool paused) {
+    if (!m_luaState) return;
+    Log::info(std::string("OnApplicationPause:") + (paused ? "True" : "False"));
+    m_luaState->callGlobal("OnApplicationPause", paused);
+}
+
+void LuaManager::onApplicationQuit() {
+    Destroy();
+}
+
+void LuaManager::onDestroy() {
+    Destroy();
+}
+
+}  // namespace fern::host
