@@ -4,9 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/EventSystem.h"
-#include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaLooper.h"
-#include "host/HostBindings.h"
 #include "host/boot/LuaManager.h"
 
 namespace fern::app {
@@ -21,8 +19,7 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
     lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
     host::LuaManager::OpenNativeModules(lua_.get());
     lua_settop(lua_.get(), 0);
-    lua::registerEngineBindings(lua_.get());
-    host::registerHostBindings(lua_.get());
+    host::LuaManager::RegisterBindings(lua_.get());
     bindScriptApi();
     lua_.start();
 

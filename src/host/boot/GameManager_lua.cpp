@@ -1,6 +1,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/lua/Class.h"
-#include "host/HostBindings.h"
+#include "host/boot/BootBindings.h"
 #include "host/boot/BootComponents.h"
 #include "host/core/DeviceManager.h"
 #include "host/core/GameConfig.h"

@@ -10,6 +10,7 @@
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaError.h"
 #include "host/HostBindings.h"
+#include "host/boot/BootBindings.h"
 #include "native/Amf3.h"
 #include "host/core/GameConfig.h"
 #include "host/core/LuaProfiler.h"
@@ -71,8 +72,7 @@ void LuaManager::StartLua() {
     OpenNativeModules(L);
     lua_settop(L, 0);
 
-    lua::registerEngineBindings(L);
-    registerHostBindings(L);
+    RegisterBindings(L);
     LuaProfiler::Preload(L);
 
     bool bundleMode = source.useEditResource ? false : LuaUseAB;
@@ -112,6 +112,12 @@ void LuaManager::OpenNativeModules(lua_State* L) {
             lua_pop(L, 1);
     }
     lua_pop(L, 1);
+}
+
+void LuaManager::RegisterBindings(lua_State* L) {
+    lua::registerEngineBindings(L);
+    registerHostBindings(L);
+    registerBootBindings(L);
 }
 
 void LuaManager::RegisterScriptBundle(const ScriptSource& source) {

@@ -64,6 +64,8 @@ public:
     // Opens the native modules in the script host's order (cjson and cjson.safe also entered in _LOADED).
     // The script runner (fernhost --exec) builds its state the same way.
     static void OpenNativeModules(lua_State* L);
+    // Registers the whole script API: the engine's, the host services' and the boot layer's own.
+    static void RegisterBindings(lua_State* L);
 
 private:
     void RegisterScriptBundle(const ScriptSource& source);

@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/lua/Class.h"
-#include "host/HostBindings.h"
+#include "host/boot/BootBindings.h"
 #include "host/boot/LuaManager.h"
 #include "native/WicketInterface.h"
 

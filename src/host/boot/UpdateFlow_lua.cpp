@@ -1,4 +1,4 @@
-#include "host/HostBindings.h"
+#include "host/boot/BootBindings.h"
 #include "host/boot/UpdateFlowComponents.h"
 
 namespace fern::host {
