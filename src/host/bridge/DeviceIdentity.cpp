@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "host/update/UGFileUtil.h"
+#include "host/core/Md5.h"
 
 namespace fern::host {
 
@@ -47,7 +47,7 @@ std::string DeviceIdentity::uniqueIdentifier() {
     if (id.empty()) return {};
     Engine* engine = Engine::current();
     std::string application = engine ? engine->application().identifier() : std::string();
-    return UGFileUtil::MD5EncryptString(application + ":" + id, false);
+    return md5Hex(application + ":" + id, false);
 }
 
 std::string DeviceIdentity::processorType() {
