@@ -11,7 +11,6 @@
 #include "engine/lua/LuaError.h"
 #include "host/HostBindings.h"
 #include "host/boot/BootBindings.h"
-#include "native/Amf3.h"
 #include "host/core/GameConfig.h"
 #include "host/core/LuaProfiler.h"
 #include "host/core/ScriptBundle.h"
@@ -97,21 +96,7 @@ void LuaManager::StartLua() {
 }
 
 void LuaManager::OpenNativeModules(lua_State* L) {
-    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
-    int loaded = lua_gettop(L);
-    for (const native::ModuleOpener& module : native::scriptHostOrder()) {
-        lua_CFunction open = module.open;
-        if (!open) open = luaopen_amf3;  // the one module the script bridge supplies
-        lua_pushcfunction(L, open);
-        lua_pushstring(L, module.name);
-        lua::protectedCall(L, 1, 1);
-        std::string_view name = module.name;
-        if (name == "cjson" || name == "cjson.safe")
-            lua_setfield(L, loaded, module.name);
-        else
-            lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    native::openScriptHostModules(L);
 }
 
 void LuaManager::RegisterBindings(lua_State* L) {
