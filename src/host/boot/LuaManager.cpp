@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/android/JavaBridge.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +10,7 @@
 #include "engine/lua/LuaError.h"
 #include "host/HostBindings.h"
 #include "host/boot/BootBindings.h"
+#include "host/core/AndroidInterface.h"
 #include "host/core/GameConfig.h"
 #include "host/core/LuaProfiler.h"
 #include "host/core/ScriptBundle.h"
@@ -25,14 +25,6 @@ namespace fern::host {
 
 bool LuaManager::LuaUseAB = true;
 std::function<LuaManager::ScriptSource()> LuaManager::s_scriptSource = &LuaManager::ScriptSourceFromEngine;
-
-namespace {
-
-constexpr const char* kWicketContext = "com.mossgate.fernwick.wicket.WicketContext";
-constexpr const char* kLuaHelper = "org.keplerproject.luajava.LuaHelper";
-constexpr const char* kCPtr = "org.keplerproject.luajava.CPtr";
-
-}  // namespace
 
 LuaManager::ScriptSource LuaManager::ScriptSourceFromEngine() {
     ScriptSource source;
@@ -133,26 +125,12 @@ void LuaManager::RegisterScriptBundle(const ScriptSource& source) {
 void LuaManager::BindJavaSide() {
     Engine* engine = Engine::current();
     bool android = engine && engine->application().platform() == Platform::Android;
-    JavaBridge& java = JavaBridge::current();
-    JavaResult context = android ? java.findClass(kWicketContext) : JavaResult::classNotFound(kWicketContext);
-    if (!context) {
-        Log::info("LuaManager: no Java side here (" + context.error + "); the Java binding is skipped");
+    // AndroidInterface makes the calls and releases every handle it takes on the way.
+    if (!android || !AndroidInterface::initNativeAndroidContext()) {
+        Log::info("LuaManager: no Java side here; the Java binding is skipped");
         return;
     }
-    java.callStatic(kWicketContext, "initNativeAndroidContext");
-    java.release(context.value.asObject());
-
-    JavaResult helper = java.findClass(kLuaHelper);
-    java.callStatic(kLuaHelper, "clearLuaStateList");
-    JavaResult ptr = java.newObject(kCPtr);
-    if (ptr) {
-        java.setField(ptr.value.asObject(), "peer",
-                      JavaValue(static_cast<int64_t>(reinterpret_cast<intptr_t>(luaState()))));
-        java.callStatic(kLuaHelper, "setLuaState", {ptr.value});
-    } else {
-        Log::error("LuaManager: cannot create " + std::string(kCPtr) + ": " + ptr.error);
-    }
-    if (helper) java.release(helper.value.asObject());
+    AndroidInterface::setLuaState(static_cast<int64_t>(reinterpret_cast<intptr_t>(luaState())));
     // The probe needs the LuaJava bridge's script side; a state without it would only fail here.
     lua_State* L = luaState();
     lua_getglobal(L, "luajava");

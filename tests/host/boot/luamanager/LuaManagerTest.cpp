@@ -251,6 +251,7 @@ TEST_F(LuaManagerTest, JavaSideGetsTheStateOnAndroid) {
     ASSERT_EQ(handed.size(), 1u);
     ASSERT_EQ(handed[0].args.size(), 1u);
     EXPECT_EQ(handed[0].args[0].asObject(), peer[0].object);
+    EXPECT_EQ(java->liveHandles(), 0u) << "every Java handle taken on the way is released";
     EXPECT_TRUE(log.contains("the LuaJava probe is skipped"));
     EXPECT_TRUE(log.errors().empty()) << log.errors().front().text;
 }
