@@ -1,7 +1,8 @@
 #include "native/Amf3.h"
 
 #include <cstring>
-#include <exception>
+
+#include "engine/lua/Registry.h"
 
 namespace fern::host::Amf3 {
 
@@ -19,16 +20,7 @@ namespace {
 // Runs a codec function as a plain C function: its failure becomes a Lua error once every C++ frame is gone.
 template <int (*F)(lua_State*)>
 int raising(lua_State* L) {
-    int results = -1;
-    try {
-        results = F(L);
-    } catch (const std::exception& e) {
-        luaL_where(L, 1);
-        lua_pushstring(L, e.what());
-        lua_concat(L, 2);
-    }
-    if (results < 0) return lua_error(L);
-    return results;
+    return fern::lua::guarded(L, [](lua_State* state, void*) { return F(state); }, nullptr);
 }
 
 }  // namespace
