@@ -122,7 +122,10 @@ void BM_StartUpUpdate(benchmark::State& state) {
     const std::vector<std::uint8_t> packedBytes = packed.toBytes();
     writeFileAtomic(app / "Data/StreamingAssets/filesconfig_v102.bytes", packedBytes);
 
-    Engine engine(app, Settings(Settings::Values{{"app_version", "1.0.0"}, {"edit_resources", "0"}}));
+    Engine engine(app, Settings(Settings::Values{{"app_version", "1.0.0"},
+                                                 {"edit_resources", "0"},
+                                                 {"server_url", server.base()},
+                                                 {"res_url", server.base() + "res/"}}));
     RenderSystem render(engine, std::make_unique<NullDevice>());
     registerUiComponents();
     registerPanelComponents();
@@ -130,8 +133,6 @@ void BM_StartUpUpdate(benchmark::State& state) {
     registerUpdateFlowComponents();
     GameConfig::resetFields();
     DeviceManager::resetCache();
-    GameConfig::fields().ServerUrl = server.base();
-    GameConfig::fields().ResUrl = server.base() + "res/";
     GameManager* manager = GameManager::Instance();
     manager->_resManager = manager->sceneObject()->addComponent<Game::ResourceManager>();
     int ready = 0;

@@ -6,6 +6,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/lua/LuaLooper.h"
 #include "host/boot/LuaManager.h"
+#include "host/core/GameConfig.h"
 
 namespace fern::app {
 
@@ -17,6 +18,7 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
     // hold the runtime's start-up files.
     lua_.loader().addSearchFolder(file_.parent_path());
     lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
+    host::GameConfig::ReadSettings(engine_.settings());
     host::LuaManager::OpenNativeModules(lua_.get());
     lua_settop(lua_.get(), 0);
     host::LuaManager::RegisterBindings(lua_.get());

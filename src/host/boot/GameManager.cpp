@@ -58,6 +58,8 @@ void GameManager::awake() {
     }
     _instance = this;
     Engine& engine = *Engine::current();
+    // The configuration is read once, here, from the settings the run was started with.
+    GameConfig::ReadSettings(engine.settings());
     engine.application().setTargetFrameRate(kFrameRate);
     engine.application().setSleepTimeout(kNeverSleep);
     sceneObject()->setName(kObjectName);

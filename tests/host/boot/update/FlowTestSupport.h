@@ -188,7 +188,9 @@ protected:
         Settings::Values values{{"app_version", "1.0.0"},
                                 {"edit_resources", "0"},
                                 {"screen_width", "1080"},
-                                {"screen_height", "1920"}};
+                                {"screen_height", "1920"},
+                                {"server_url", server.baseUrl()},
+                                {"res_url", server.baseUrl() + "res/"}};
         for (const auto& [key, value] : extra)
             values[key] = value;
         engine = std::make_unique<Engine>(app.path(), Settings(values));
@@ -199,8 +201,6 @@ protected:
         registerUpdateFlowComponents();
         GameConfig::resetFields();
         DeviceManager::resetCache();
-        GameConfig::fields().ServerUrl = server.baseUrl();
-        GameConfig::fields().ResUrl = server.baseUrl() + "res/";
         manager = GameManager::Instance();
         manager->_resManager = manager->sceneObject()->addComponent<Game::ResourceManager>();
         events = std::make_unique<EventSystem>(*engine);
