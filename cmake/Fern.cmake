@@ -18,14 +18,18 @@ function(fern_code target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
-# fern_module(<layer> <name> [DEPS targets...])
+# fern_module(<layer> <name> [OWN_BINDINGS] [DEPS targets...])
 # Builds fern_<layer>_<name> from the folder's *.cpp files. Lua binding files (*_lua.cpp) are collected apart
-# into fern_<layer>_bindings so that a module's logic never depends on the Lua runtime.
+# into fern_<layer>_bindings so that a module's logic never depends on the Lua runtime. A module that opens the
+# script state itself and registers its own binding there (the host's composition root) keeps its binding
+# files (OWN_BINDINGS) and sits above fern_<layer>_bindings.
+# DEPS names every library whose headers the module includes: the libraries form a graph without cycles,
+# which fern_check_library_graph() enforces when CMake configures.
 function(fern_module layer name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_BINDINGS" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(GLOB bindings CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_lua.cpp)
-    if(bindings)
+    if(bindings AND NOT ARG_OWN_BINDINGS)
         list(REMOVE_ITEM sources ${bindings})
         set_property(GLOBAL APPEND PROPERTY FERN_${layer}_BINDING_SOURCES ${bindings})
     endif()
@@ -37,10 +41,10 @@ function(fern_module layer name)
     add_library(${target} STATIC ${sources})
     fern_code(${target})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    # Host modules use each other both ways (a UI element hosts actions, an action finds its UI element): the
-    # linker walks such a group of static libraries several times.
-    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-    set_property(GLOBAL APPEND PROPERTY FERN_${layer}_MODULES ${target})
+    if(NOT ARG_OWN_BINDINGS)
+        set_property(GLOBAL APPEND PROPERTY FERN_${layer}_MODULES ${target})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY FERN_LIBRARIES ${target})
 endfunction()
 
 # fern_bindings(<layer> [SOURCES files...] [DEPS targets...]): the library of every *_lua.cpp file the layer's
@@ -59,6 +63,57 @@ function(fern_bindings layer)
     add_library(${target} STATIC ${sources})
     fern_code(${target})
     target_link_libraries(${target} PUBLIC ${modules} ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY FERN_LIBRARIES ${target})
+endfunction()
+
+# Fails the configuration when the project's libraries use each other in a circle: each library declares what
+# it uses, and the linker takes every static library once, in the order the graph gives. Also writes
+# <build>/fern-libraries.txt, one line per library: its name, then the project libraries it declares.
+function(fern_check_library_graph)
+    get_property(libraries GLOBAL PROPERTY FERN_LIBRARIES)
+    set(lines "")
+    foreach(library ${libraries})
+        _fern_declared_libraries(${library} "${libraries}" declared)
+        set_property(GLOBAL PROPERTY _FERN_DECLARED_${library} "${declared}")
+        list(JOIN declared " " joined)
+        string(APPEND lines "${library} ${joined}\n")
+    endforeach()
+    file(WRITE ${PROJECT_BINARY_DIR}/fern-libraries.txt "${lines}")
+    foreach(library ${libraries})
+        _fern_visit_library(${library} "")
+    endforeach()
+endfunction()
+
+function(_fern_declared_libraries library libraries out)
+    get_target_property(links ${library} LINK_LIBRARIES)
+    set(declared "")
+    if(links)
+        foreach(link ${links})
+            if(link IN_LIST libraries)
+                list(APPEND declared ${link})
+            endif()
+        endforeach()
+    endif()
+    set(${out} "${declared}" PARENT_SCOPE)
+endfunction()
+
+function(_fern_visit_library library path)
+    if(library IN_LIST path)
+        list(APPEND path ${library})
+        list(JOIN path " -> " circle)
+        message(FATAL_ERROR "Library cycle: ${circle}. A library may only use libraries below it; move the "
+            "shared code down or turn the call around.")
+    endif()
+    get_property(done GLOBAL PROPERTY _FERN_VISITED_${library})
+    if(done)
+        return()
+    endif()
+    get_property(declared GLOBAL PROPERTY _FERN_DECLARED_${library})
+    list(APPEND path ${library})
+    foreach(next ${declared})
+        _fern_visit_library(${next} "${path}")
+    endforeach()
+    set_property(GLOBAL PROPERTY _FERN_VISITED_${library} TRUE)
 endfunction()
 
 # fern_test(<name> SOURCES files... DEPS targets...): a GoogleTest program registered with CTest.

@@ -65,6 +65,7 @@ void BM_BackgroundDownload(benchmark::State& state) {
         GameConfig::resetFields();
         auto engine = std::make_unique<Engine>(
             app, Settings(Settings::Values{{"res_url", "http://127.0.0.1:" + std::to_string(port) + "/"}}));
+        GameConfig::ReadSettings(engine->settings());  // as the game manager does when it starts
         lua::LuaState lua;
         lua.doString("function listener() end");
         lua_getglobal(lua.get(), "listener");

@@ -24,14 +24,14 @@
 #include "engine/ui/UiComponents.h"
 #include "host/core/DeviceManager.h"
 #include "host/core/GameConfig.h"
-#include "host/core/GameManager.h"
+#include "host/boot/GameManager.h"
 #include "host/i18n/LanguageComponents.h"
 #include "host/ui/PanelComponents.h"
 #include "host/update/FilesConfig.h"
 #include "host/update/ResourceManager.h"
 #include "host/update/UGFileUtil.h"
-#include "host/update/UpdateFlowComponents.h"
-#include "host/update/UpdateScene.h"
+#include "host/boot/UpdateFlowComponents.h"
+#include "host/boot/UpdateScene.h"
 
 namespace {
 
@@ -122,7 +122,10 @@ void BM_StartUpUpdate(benchmark::State& state) {
     const std::vector<std::uint8_t> packedBytes = packed.toBytes();
     writeFileAtomic(app / "Data/StreamingAssets/filesconfig_v102.bytes", packedBytes);
 
-    Engine engine(app, Settings(Settings::Values{{"app_version", "1.0.0"}, {"edit_resources", "0"}}));
+    Engine engine(app, Settings(Settings::Values{{"app_version", "1.0.0"},
+                                                 {"edit_resources", "0"},
+                                                 {"server_url", server.base()},
+                                                 {"res_url", server.base() + "res/"}}));
     RenderSystem render(engine, std::make_unique<NullDevice>());
     registerUiComponents();
     registerPanelComponents();
@@ -130,8 +133,6 @@ void BM_StartUpUpdate(benchmark::State& state) {
     registerUpdateFlowComponents();
     GameConfig::resetFields();
     DeviceManager::resetCache();
-    GameConfig::fields().ServerUrl = server.base();
-    GameConfig::fields().ResUrl = server.base() + "res/";
     GameManager* manager = GameManager::Instance();
     manager->_resManager = manager->sceneObject()->addComponent<Game::ResourceManager>();
     int ready = 0;

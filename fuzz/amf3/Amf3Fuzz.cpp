@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/bridge/Amf3.h"
+#include "native/Amf3.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/AppSetup.h"
 #include "app/FrameGuard.h"
 #include "engine/core/Engine.h"
-#include "host/core/BootComponents.h"
+#include "host/boot/BootComponents.h"
 
 namespace fern::app {
 

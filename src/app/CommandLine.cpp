@@ -29,7 +29,7 @@ options:
                        fernhost.loadScene(name)       load a scene of the application folder, return after
                                                       the swap
                        fernhost.pointer(phase, x, y [, id])
-                                                      inject pointer input ("down", "move", "up")
+                                                      inject pointer input ("down", "move", "up", "cancel")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
                      and fernhost.sdk drives the simulated vendor SDKs (events come on later frames):

@@ -4,10 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/EventSystem.h"
-#include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaLooper.h"
-#include "host/HostBindings.h"
-#include "host/core/LuaManager.h"
+#include "host/boot/LuaManager.h"
+#include "host/core/GameConfig.h"
 
 namespace fern::app {
 
@@ -20,10 +19,10 @@ ScriptSession::ScriptSession(Engine& engine, std::filesystem::path file, std::ve
     // hold the runtime's start-up files.
     if (!file_.empty()) lua_.loader().addSearchFolder(file_.parent_path());
     lua_.loader().addSearchFolder(engine_.appDir() / "GameScripts");
+    host::GameConfig::ReadSettings(engine_.settings());
     host::LuaManager::OpenNativeModules(lua_.get());
     lua_settop(lua_.get(), 0);
-    lua::registerEngineBindings(lua_.get());
-    host::registerHostBindings(lua_.get());
+    host::LuaManager::RegisterBindings(lua_.get());
     bindScriptApi();
     lua_.start();
 

@@ -2,8 +2,8 @@
 
 #include "engine/lua/LuaApi.h"
 
-// Registration of the host's script API: every host class under the game's names. Each subsystem defines its
-// own register function in its *_lua.cpp files.
+// Registration of the host services' script API: every service class under the game's names. Each subsystem
+// defines its own register function in its *_lua.cpp files. The boot layer adds its own (BootBindings.h).
 namespace fern::host {
 
 void registerHostBindings(lua_State* L);
@@ -23,13 +23,10 @@ void bindCatchException(lua_State* L);    // CatchException, the error reporter
 // core
 void bindUtilities(lua_State* L);  // DataManager, LogUitl, TBase, RTBase, Game.Util, GFunc
 void bindGameConfig(lua_State* L);  // GameConfig, DeviceManager, GameConst, E_UPDATE, PlatformManager, ...
-void bindLuaManager(lua_State* L);  // LuaManager, WicketInterface
-void bindGameManager(lua_State* L);  // GameManager, StaticObjects
 // update
 void bindFileUtilities(lua_State* L);  // UGFileUtil, FileUtility, FileEntry
 void bindDataConfigManager(lua_State* L);  // Game.DataConfigManager
 void bindResourceManager(lua_State* L);    // Game.ResourceManager, Game.ABNode, Asset
-void bindUpdateFlow(lua_State* L);  // the components of the scene "Update" and its panels
 // i18n
 void registerLanguageBindings(lua_State* L);
 void bindLanguageData(lua_State* L);        // CxLanguage.CxLanguageDatas
@@ -41,7 +38,7 @@ void bindLoopScroll(lua_State* L);  // LoopScrollView.LoopScroll, LoopScrollItem
 void bindUiWrappers(lua_State* L);  // Game.UGUIBehaviour, Game.UIBaseItem, ButtonEffectFunction, ...
 void bindPanels(lua_State* L);  // Game.PanelManager, PanelConfig, keepSize, TopMsgPanel, SPRenderOrder, ...
 // actions
-void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its easings, UIBaseItem's action host
+void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its easings
 // platform
 void bindAdBridges(lua_State* L);       // TopOnManager, TopOnRewardVideo, MaxManager, Max*Video, AdsConfig, ATAdWrapper
 void bindPaymentBridges(lua_State* L);  // OrvPaymentListener, OrvBridge, FBSDK

@@ -5,6 +5,10 @@
 //   write(kind, value) -> string                          the value's bytes
 //   size(kind) -> n | nil
 //
+// What depends on the data answers nil and a message (a read past the end of the bytes, an offset that is not
+// a whole number from 1); a mistake of the caller raises an argument error, as the string library does (an
+// unknown kind given to read or write, a value that is not finite). size answers nil for an unknown kind, so
+// scripts can ask whether a kind exists.
 // Kinds: u8 i8, u16le u16be i16le i16be, u32le u32be i32le i32be, f32le f32be, f64le f64be. Integers written
 // are reduced modulo 2^bits, as a C cast would; reads of signed kinds answer negative numbers.
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/lua/LuaLooper.h"
 #include "host/HostBindings.h"
-#include "host/core/LuaManager.h"
+#include "host/boot/LuaManager.h"
 #include "host/ui/PanelManager.h"
 #include "support/RenderedLua.h"
 

@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 #include "engine/core/AsciiCase.h"
+#include "engine/core/Trim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,16 +8,6 @@
 #include <cstdlib>
 
 namespace fern {
-
-namespace {
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-}  // namespace
 
 std::string Settings::get(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);

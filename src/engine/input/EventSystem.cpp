@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/HandlerEntries.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -372,7 +371,7 @@ Component* nearestHandler(Graphic* graphic, Takes takes) {
 
 Component* EventSystem::handlerFor(const Hit& hit, uint16_t entries) {
     return nearestHandler(hit.graphic.get(),
-                          [entries](const PointerHandler& h) { return (handledEntries(h) & entries) != 0; });
+                          [entries](const PointerHandler& h) { return (h.pointerEntries() & entries) != 0; });
 }
 
 Component* EventSystem::dragHandlerFor(const Hit& hit) {
@@ -433,7 +432,7 @@ bool EventSystem::deliver(const Ref<Component>& target, uint16_t entry, PointerE
         }
         auto* handler = dynamic_cast<PointerHandler*>(other);
         if (handler && !other->isDestroyed() && other->isActiveAndEnabled() &&
-            (handledEntries(*handler) & entry))
+            (handler->pointerEntries() & entry))
             receivers.emplace_back(other);
     }
     if (receivers.empty()) receivers.emplace_back(c);

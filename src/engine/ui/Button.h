@@ -17,6 +17,7 @@ public:
     void press();
 
     void onPointerClick(PointerEventData& event) override;
+    uint16_t pointerEntries() const override { return Selectable::pointerEntries() | kClickEntry; }
 
 private:
     UiEvent<> onClick_;

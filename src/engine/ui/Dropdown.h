@@ -59,6 +59,7 @@ public:
     void awake() override;
     void onDisable() override;
     void onPointerClick(PointerEventData& event) override;
+    uint16_t pointerEntries() const override { return Selectable::pointerEntries() | kClickEntry; }
 
     // Scene loading fills these.
     std::vector<std::string> optionTexts_;

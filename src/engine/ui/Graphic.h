@@ -26,6 +26,8 @@ public:
     FERN_OBJECT(Graphic, Component)
 
     ~Graphic() override;
+    // A graphic is the target of hits only; the widgets beside it take the entries.
+    uint16_t pointerEntries() const override { return 0; }
 
     Color color() const { return color_; }
     void setColor(Color color);

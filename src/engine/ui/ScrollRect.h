@@ -56,6 +56,7 @@ public:
     void onDrag(PointerEventData& event) override;
     void onEndDrag(PointerEventData& event) override;
     bool handlesDrag() const override { return true; }
+    uint16_t pointerEntries() const override { return kBeginDragEntry | kDragEntry | kEndDragEntry; }
 
     // Scene loading fills these.
     Ref<RectTransform> content_;

@@ -47,6 +47,7 @@ public:
     void onPointerExit(PointerEventData& event) override;
     void onPointerDown(PointerEventData& event) override;
     void onPointerUp(PointerEventData& event) override;
+    uint16_t pointerEntries() const override { return kEnterEntry | kExitEntry | kDownEntry | kUpEntry; }
 
     // Scene loading sets these directly (then the next state change shows them).
     Ref<Graphic> targetGraphic_;

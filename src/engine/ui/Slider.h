@@ -44,6 +44,7 @@ public:
     void onPointerDown(PointerEventData& event) override;
     void onDrag(PointerEventData& event) override;
     bool handlesDrag() const override { return true; }
+    uint16_t pointerEntries() const override { return Selectable::pointerEntries() | kDragEntry; }
 
     // Scene loading fills these; awake clamps the value and places fill and handle.
     float minValue_ = 0.0f;

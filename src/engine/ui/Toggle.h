@@ -59,6 +59,7 @@ public:
 
     void awake() override;
     void onPointerClick(PointerEventData& event) override;
+    uint16_t pointerEntries() const override { return Selectable::pointerEntries() | kClickEntry; }
 
     // Scene loading fills these; awake joins the group and shows the state.
     bool isOn_ = false;

@@ -6,7 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "host/actions/AcQueue.h"
 #include "host/actions/AcScale.h"
-#include "host/ui/UIBaseItem.h"
 
 namespace fern::host::Game {
 
@@ -18,7 +17,6 @@ AcAction* AcAction::setRepeat(int32_t times) {
 
 void AcAction::runWidthTarget(SceneObject* target) {
     m_target = target;
-    m_item = target ? target->getComponent<UIBaseItem>() : nullptr;
 }
 
 void AcAction::addLoops(int64_t n) {

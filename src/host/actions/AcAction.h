@@ -14,7 +14,6 @@ class SceneObject;
 namespace fern::host::Game {
 
 class AcQueue;
-class UIBaseItem;
 
 // A small timed change of one scene object, its target: a move, a turn, a fade, a wait, a callback, or a
 // sequence of such steps. Actions are plain objects held through shared pointers by whoever uses them (a
@@ -36,7 +35,7 @@ public:
     bool Active() const { return m_active; }
     void setActive(bool active) { m_active = active; }
 
-    // Takes `target` (and its UI element wrapper, if it has one) as the object to work on.
+    // Takes `target` as the object to work on.
     virtual void runWidthTarget(SceneObject* target);
     // One time step; a frozen action (Active false) keeps its state.
     void update() {
@@ -57,7 +56,6 @@ public:
     int32_t actionTag = 0;
     bool m_active = true;
     Ref<SceneObject> m_target;
-    Ref<UIBaseItem> m_item;
     int32_t m_MaxLoops = 1;
     int32_t m_loops = 0;
 

@@ -2,56 +2,45 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "host/actions/AcTimeAction.h"
+#include "host/actions/AcTween.h"
 
 namespace fern {
 class RectTransform;
+class SceneObject;
 class Transform;
 }  // namespace fern
 
 namespace fern::host::Game {
 
-// Moves the target by an offset: a UI object by its anchored position (x and y), any other object by its
-// local position. Each pass moves one offset further, so n passes end n offsets away from the start.
-class AcMoveBy : public AcTimeAction {
+// The value the moves change: a UI object's anchored position (x and y), any other object's local position.
+class PositionChannel {
+public:
+    Vector3 settle(SceneObject* target);
+    void write(Vector3 position);
+    static Vector3 toStart(Vector3 start, Vector3 /*end*/) { return start; }
+
+    Ref<Transform> m_T;
+    bool m_b2D = true;
+    Ref<RectTransform> m_RT;
+};
+
+// Moves the target by an offset; each pass moves one offset further, so n passes end n offsets away from the
+// start.
+class AcMoveBy : public AcTween<PositionChannel, TweenMode::By> {
 public:
     FERN_OBJECT(AcMoveBy, AcTimeAction)
 
-    AcMoveBy(float duration, float x, float y, float z);
-    AcMoveBy(float duration, Vector3 offset) : AcMoveBy(duration, offset.x, offset.y, offset.z) {}
-
-    void runWidthTarget(SceneObject* target) override;
-    void updateAction() override;
-    void onRepeat() override;
-
-    Ref<Transform> m_T;
-    bool m_b2D = true;
-    Ref<RectTransform> m_RT;
-    float m_startX = 0.0f, m_startY = 0.0f, m_startZ = 0.0f;
-    // The offset to move by.
-    float m_endX = 0.0f, m_endY = 0.0f, m_endZ = 0.0f;
-
-private:
-    void place(float p);
+    using AcTween::AcTween;
+    AcMoveBy(float duration, Vector3 offset) : AcTween(duration, offset.x, offset.y, offset.z) {}
 };
 
-// Moves the target from where it is at run to a position (the anchored position for a UI object, else the
-// local position). A new pass starts again from the start.
-class AcMoveTo : public AcTimeAction {
+// Moves the target from where it is at run to a position. A new pass starts again from the start.
+class AcMoveTo : public AcTween<PositionChannel, TweenMode::To> {
 public:
     FERN_OBJECT(AcMoveTo, AcTimeAction)
 
-    AcMoveTo(float duration, float x, float y, float z);
-    AcMoveTo(float duration, Vector3 position) : AcMoveTo(duration, position.x, position.y, position.z) {}
-
-    void runWidthTarget(SceneObject* target) override;
-    void updateAction() override;
-
-    Ref<Transform> m_T;
-    bool m_b2D = true;
-    Ref<RectTransform> m_RT;
-    float m_startX = 0.0f, m_startY = 0.0f, m_startZ = 0.0f;
-    float m_endX = 0.0f, m_endY = 0.0f, m_endZ = 0.0f;
+    using AcTween::AcTween;
+    AcMoveTo(float duration, Vector3 position) : AcTween(duration, position.x, position.y, position.z) {}
 };
 
 }  // namespace fern::host::Game

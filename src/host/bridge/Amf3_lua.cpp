@@ -1,6 +1,6 @@
 #include "engine/lua/Class.h"
 #include "host/HostBindings.h"
-#include "host/bridge/Amf3.h"
+#include "native/Amf3.h"
 
 namespace fern::host {
 

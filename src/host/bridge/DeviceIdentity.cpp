@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "host/update/UGFileUtil.h"
+#include "engine/core/Trim.h"
+#include "host/core/Md5.h"
 
 namespace fern::host {
 
@@ -21,19 +22,11 @@ std::string setting(const char* key) {
     return engine ? engine->settings().get(key) : std::string();
 }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::string machineId() {
     for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         std::ifstream in(file);
         std::string id;
-        if (std::getline(in, id) && !trimmed(id).empty()) return trimmed(id);
+        if (std::getline(in, id) && !trimmed(id).empty()) return std::string(trimmed(id));
     }
     return {};
 }
@@ -47,7 +40,7 @@ std::string DeviceIdentity::uniqueIdentifier() {
     if (id.empty()) return {};
     Engine* engine = Engine::current();
     std::string application = engine ? engine->application().identifier() : std::string();
-    return UGFileUtil::MD5EncryptString(application + ":" + id, false);
+    return md5Hex(application + ":" + id, false);
 }
 
 std::string DeviceIdentity::processorType() {
@@ -58,7 +51,7 @@ std::string DeviceIdentity::processorType() {
         if (!line.starts_with("model name")) continue;
         auto colon = line.find(':');
         if (colon == std::string::npos) continue;
-        std::string name = trimmed(std::string_view(line).substr(colon + 1));
+        std::string name(trimmed(std::string_view(line).substr(colon + 1)));
         if (!name.empty()) return name;
     }
     utsname system{};

@@ -94,6 +94,8 @@ void DataManager::init() {
         return;
     }
     m_data = std::move(parsed);
+    // A stored null holds no record: the empty one is saved at once, as for an empty store.
+    if (nlohmann::json::parse(text, nullptr, false).is_null()) Save();
 }
 
 void DataManager::SetIntData(int32_t key, int32_t value) {

@@ -47,29 +47,28 @@ std::string joinPath(const std::string& base, std::string_view path) {
     return base + std::string(path);
 }
 
-std::optional<GameConfig::Fields>& fieldsSlot() {
-    static std::optional<GameConfig::Fields> fields;
+GameConfig::Fields& fieldsSlot() {
+    static GameConfig::Fields fields;
     return fields;
 }
 
 }  // namespace
 
 GameConfig::Fields& GameConfig::fields() {
-    auto& f = fieldsSlot();
-    if (!f) {
-        f.emplace();
-        const Settings& s = settings();
-        f->ResUrl = s.get("res_url");
-        f->ServerUrl = s.get("server_url");
-        f->GameKey = s.get("game_key");
-        f->ProtocolKey = s.get("protocol_key");
-        f->_time = std::chrono::steady_clock::now();
-    }
-    return *f;
+    return fieldsSlot();
+}
+
+void GameConfig::ReadSettings(const Settings& s) {
+    Fields& f = fieldsSlot();
+    f.ResUrl = s.get("res_url");
+    f.ServerUrl = s.get("server_url");
+    f.GameKey = s.get("game_key");
+    f.ProtocolKey = s.get("protocol_key");
+    f._time = std::chrono::steady_clock::now();
 }
 
 void GameConfig::resetFields() {
-    fieldsSlot().reset();
+    fieldsSlot() = Fields{};
 }
 
 bool GameConfig::UseEditResouce() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Settings.h"
 
 namespace fern::host {
 
@@ -22,8 +23,8 @@ public:
     static constexpr const char* DLLName = "wicket";
     static constexpr const char* kPerformanceLevelKey = "_performance_level_";
 
-    // The static fields. They take their start values (the build's ones from the settings) the first time the
-    // class is used, and scripts may overwrite them later.
+    // The static fields. The game manager fills those the build sets (ReadSettings) when it starts; scripts may
+    // overwrite them later.
     struct Fields {
         bool LuaEncodeEnabled = false;
         std::int32_t PerformanceLevel = 0;
@@ -40,7 +41,11 @@ public:
         std::chrono::steady_clock::time_point _time;
     };
     static Fields& fields();
-    // Forgets the fields so the next use starts them again from the current engine's settings (a new run).
+    // Takes the fields the build sets from the settings (res_url, server_url, game_key, protocol_key) and
+    // starts the dump clock. The game manager calls it when it starts, the script runner when its session
+    // opens; the other fields keep their values.
+    static void ReadSettings(const Settings& settings);
+    // Puts every field back to its start value, with nothing read from settings yet (a new run).
     static void resetFields();
 
     static bool UseEditResouce();

@@ -33,6 +33,7 @@ public:
     void awake() override;
     void onPointerDown(PointerEventData& event) override;
     void onPointerUp(PointerEventData& event) override;
+    uint16_t pointerEntries() const override { return kDownEntry | kUpEntry; }
 
     // Extra graphics to tint with the button's own (set in the templates; null entries are skipped).
     std::vector<Ref<Graphic>> GreyObjects;

@@ -35,6 +35,9 @@ public:
     void onPointerDown(PointerEventData& event) override;
     void onPointerUp(PointerEventData& event) override;
     bool handlesDrag() const override { return true; }
+    uint16_t pointerEntries() const override {
+        return kBeginDragEntry | kDragEntry | kEndDragEntry | kDownEntry | kUpEntry;
+    }
 
     lua::LuaFunctionRef beginDragCallback;
     lua::LuaFunctionRef endDragCallback;

@@ -61,6 +61,7 @@ public:
     void onBeginDrag(PointerEventData& /*event*/) override {}
     void onDrag(PointerEventData& /*event*/) override {}
     void onEndDrag(PointerEventData& /*event*/) override {}
+    uint16_t pointerEntries() const override { return kBeginDragEntry | kDragEntry | kEndDragEntry; }
 
     // Settings: scenes and templates fill them, scripts may change them.
     ListDirType m_dirType = ListDirType::TopToBottom;

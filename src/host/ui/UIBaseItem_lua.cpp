@@ -1,8 +1,10 @@
+#include <memory>
 #include <optional>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/Class.h"
+#include "host/actions/AcAction.h"
 #include "host/ui/UIBaseItem.h"
 #include "host/ui/UIColorItem.h"
 #include "host/ui/UIImage.h"
@@ -10,6 +12,7 @@
 namespace fern::host {
 
 void bindUIBaseItem(lua_State* L) {
+    using Game::AcAction;
     using Game::UIBaseItem;
     using Game::UIType;
     lua::Enum(L, "Game.UIType")
@@ -36,7 +39,16 @@ void bindUIBaseItem(lua_State* L) {
         .method("setSize", &UIBaseItem::setSize)
         .method("getAlpha", [](const UIBaseItem& item) { return item.getAlpha(); })
         .method("setAlpha", [](UIBaseItem& item, float a) { item.setAlpha(a); })
-        .method("setColor", [](UIBaseItem& item, Color c) { item.setColor(c); });
+        .method("setColor", [](UIBaseItem& item, Color c) { item.setColor(c); })
+        // The element is the host of timed actions.
+        .method("runAction",
+                [](UIBaseItem& item, std::shared_ptr<AcAction> a) { item.runAction(std::move(a)); })
+        .method("stopAction", [](UIBaseItem& item, std::shared_ptr<AcAction> a) { item.stopAction(a); })
+        .method("removeAllAction", &UIBaseItem::removeAllAction)
+        .method("runningAction", [](const UIBaseItem& item,
+                                    std::shared_ptr<AcAction> a) { return item.runningAction(a.get()); })
+        .method("runningAction", [](const UIBaseItem& item) { return item.runningAction(nullptr); })
+        .method("setAllActionActivity", &UIBaseItem::setAllActionActivity);
 
     lua::Class<Game::UIImage>(L, "Game.UIImage").base<UIBaseItem>();
     lua::Class<Game::UIColorItem>(L, "Game.UIColorItem").base<UIBaseItem>();

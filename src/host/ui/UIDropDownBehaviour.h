@@ -31,6 +31,7 @@ public:
     // Logs "<object name> Was Clicked." and calls the pointer-down function with the event.
     void OnPointerDown(const PointerEventData& eventData);
     void onPointerDown(PointerEventData& event) override { OnPointerDown(event); }
+    uint16_t pointerEntries() const override { return kDownEntry; }
 
     void SetIndex(int index);
     // -1 without a drop-down.

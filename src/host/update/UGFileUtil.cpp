@@ -1,7 +1,5 @@
 #include "host/update/UGFileUtil.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "host/core/Md5.h"
 
 namespace fern::host {
 
@@ -159,19 +158,7 @@ void UGFileUtil::GetAllFiles(const std::string& basePath, bool inChildDir, const
 }
 
 std::string UGFileUtil::md5Hex(const uint8_t* data, size_t size, bool upper) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr) != 1 || length != 16) {
-        Log::error("md5 error");
-        return {};
-    }
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
+    return host::md5Hex(data, size, upper);
 }
 
 std::string UGFileUtil::MD5EncryptFile(const std::string& fileName, bool upper) {

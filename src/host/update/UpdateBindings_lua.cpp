@@ -6,7 +6,6 @@ void registerUpdateBindings(lua_State* L) {
     bindFileUtilities(L);
     bindDataConfigManager(L);
     bindResourceManager(L);
-    bindUpdateFlow(L);
 }
 
 }  // namespace fern::host

@@ -1,6 +1,7 @@
 #include "host/update/UpdateConfig.h"
 
 #include "engine/core/AsciiCase.h"
+#include "engine/core/Trim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,12 +41,7 @@ constexpr const char* kExtendRes[] = {
 };
 
 std::string trimLower(std::string_view text) {
-    auto space = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return asciiLower(text);
+    return asciiLower(trimmed(text));
 }
 
 std::int32_t indexIn(const std::vector<std::string>& list, std::string_view name) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Trim.h"
+
 namespace fern::host::Game {
 
 namespace {
@@ -13,14 +15,6 @@ const litJson::Json* member(const litJson::Json& jsData, std::string_view key) {
     if (!jsData.is_object()) return nullptr;
     auto it = jsData.find(key);
     return it == jsData.end() ? nullptr : &*it;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
 }
 
 template <class Int>

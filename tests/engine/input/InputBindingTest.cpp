@@ -24,6 +24,7 @@ public:
     void onPointerClick(PointerEventData& e) override { handOver("click", e); }
     void onDrag(PointerEventData& e) override { handOver("drag", e); }
     bool handlesDrag() const override { return true; }
+    uint16_t pointerEntries() const override { return kDownEntry | kClickEntry | kDragEntry; }
 
 private:
     void handOver(const char* entry, PointerEventData& e) {

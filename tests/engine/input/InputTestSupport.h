@@ -37,6 +37,10 @@ public:
         note("cancel", none);
     }
     bool handlesDrag() const override { return drags; }
+    uint16_t pointerEntries() const override {
+        return kEnterEntry | kExitEntry | kDownEntry | kUpEntry | kClickEntry | kBeginDragEntry | kDragEntry |
+               kEndDragEntry | kCancelEntry;
+    }
 
 private:
     void note(const std::string& entry, PointerEventData& e) {

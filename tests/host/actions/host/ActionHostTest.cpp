@@ -68,7 +68,6 @@ TEST_F(ActionHostTest, AnActionStartsAtOnceAndTakesItsFirstStepInTheNextTick) {
     host->runAction(call);
     EXPECT_EQ(calls, 1) << "run at once";
     EXPECT_EQ(a->m_target.get(), host->sceneObject());
-    EXPECT_EQ(a->m_item.get(), host);
     EXPECT_EQ(a->updates, 0);
     EXPECT_TRUE(host->runningAction(a.get()));
     EXPECT_TRUE(host->runningAction(nullptr));

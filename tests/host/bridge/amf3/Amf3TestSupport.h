@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/HostBindings.h"
-#include "host/bridge/Amf3.h"
+#include "native/Amf3.h"
 #include "support/LuaChunks.h"
 
 namespace fern::host::test {

@@ -11,7 +11,7 @@
 #include "engine/lua/Stack.h"
 #include "host/HostBindings.h"
 #include "host/core/GameConfig.h"
-#include "host/core/LuaManager.h"
+#include "host/boot/LuaManager.h"
 #include "native/Wicket.h"
 #include "support/LuaChunks.h"
 

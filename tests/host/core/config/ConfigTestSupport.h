@@ -48,6 +48,7 @@ protected:
         GameConfig::resetFields();
         DeviceManager::resetCache();
         engine = std::make_unique<Engine>(app.path(), Settings(values));
+        GameConfig::ReadSettings(engine->settings());  // as the game manager does when it starts
     }
 
     // Installs a scripted Android side for the rest of the test.

@@ -101,5 +101,12 @@ TEST_F(DataManagerTest, ReadsStoredRecordsAndRejectsBadOnes) {
     }
 }
 
+TEST_F(DataManagerTest, AStoredNullIsReplacedByTheEmptyRecordAtOnce) {
+    Prefs::shared().setString("_GameData", "null");
+    restart();
+    DataManager::Instance();
+    EXPECT_EQ(Prefs::shared().getString("_GameData"), R"({"m_intKey":{},"m_stringKey":{}})");
+}
+
 }  // namespace
 }  // namespace fern::host::Game

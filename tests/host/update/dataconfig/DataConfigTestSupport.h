@@ -122,6 +122,7 @@ protected:
         DeviceManager::resetCache();
         Game::DataConfigManager::DestroyInstance();
         engine = std::make_unique<Engine>(app.path(), Settings(values));
+        GameConfig::ReadSettings(engine->settings());  // as the game manager does when it starts
         owner = SceneObject::create("GameManager")->addComponent<RoutineOwner>();
     }
 

@@ -129,6 +129,7 @@ protected:
         engine = std::make_unique<Engine>(
             app.path(), Settings(Settings::Values{
                             {"res_url", server.rootUrl()}, {"app_version", "2.5"}, {"edit_resources", "0"}}));
+        GameConfig::ReadSettings(engine->settings());  // as the game manager does when it starts
         Prefs::shared().deleteAll();
         lua::registerEngineBindings(L);
         bindResourceManager(L);
