@@ -13,6 +13,7 @@ void registerCoreBindings(lua_State* L);
 void registerUpdateBindings(lua_State* L);
 void registerUiBindings(lua_State* L);
 void registerActionBindings(lua_State* L);
+void registerMapBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
@@ -40,5 +41,9 @@ void bindUiWrappers(lua_State* L);  // Game.UGUIBehaviour, Game.UIBaseItem, Butt
 void bindPanels(lua_State* L);  // Game.PanelManager, PanelConfig, keepSize, TopMsgPanel, SPRenderOrder, ...
 // actions
 void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its easings, UIBaseItem's action host
+// map
+void bindMapData(lua_State* L);   // MapData, MapBaseInfo, the mgd_ records, EnemyDoorInfo, TransDoorInfo
+void bindMapScene(lua_State* L);  // GameMapBehaviour, ColorGridBehaviour
+void bindMapTiles(lua_State* L);  // MapGridBase and the tile kinds
 
 }  // namespace fern::host
