@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <type_traits>
 
 namespace fern::host::MapDataCodec {
@@ -118,6 +119,43 @@ void visitLists(V& v, D& d) {
 // The smallest stored record: an empty name and three numbers. Bounds how many records a count may claim.
 constexpr size_t kSmallestRecord = 4 + 3 * 4;
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF): names are
+// shown in logs and printed as JSON, which both need real text.
+bool wellFormedUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        size_t extra = 0;
+        uint32_t code = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xc2 && b <= 0xdf) {
+            extra = 1;
+            code = b & 0x1f;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            extra = 2;
+            code = b & 0x0f;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            extra = 3;
+            code = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xc0) != 0x80) return false;
+            code = (code << 6) | (c & 0x3f);
+        }
+        if ((extra == 2 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) ||
+            (extra == 3 && (code < 0x10000 || code > 0x10ffff)))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 // Bytes
 
 class ByteWriter {
@@ -202,6 +240,10 @@ public:
             return;
         }
         s.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+        if (!wellFormedUtf8(s)) {
+            fail(std::string(name) + ": the text is not UTF-8");
+            return;
+        }
         pos_ += n;
     }
     void i32(const char* name, int32_t& v) { v = static_cast<int32_t>(u32(name)); }
