@@ -75,6 +75,7 @@ TEST(MapDataCodec, MalformedPayloadsAreRefusedWithTheReason) {
         {"magic", 0, {'F', 'W', 'A', 'B'}, "not map data"},
         {"layout version", 4, {2, 0}, "layout version 2 is not 1"},
         {"oversized name", kNameLength, {0xff, 0xff, 0xff, 0x7f}, "a text of 2147483647 bytes"},
+        {"name not in UTF-8", kNameLength, {1, 0, 0, 0, 0xc0}, "MapInfo.Name: the text is not UTF-8"},
         {"presence mark", kFirstMark, {2}, "Blocks: presence mark 2"},
         {"record count beyond the payload", kFirstMark, {1, 0xff, 0xff, 0xff, 0xff}, "4294967295 records cannot fit"},
         {"count claiming more records than bytes", kFirstMark, {1, 1, 0, 0, 0}, "1 records cannot fit"},
