@@ -3,6 +3,7 @@
 
 #include "app/ScriptSession.h"
 #include "engine/lua/Class.h"
+#include "host/HostBindings.h"
 
 namespace fern::app {
 
@@ -26,6 +27,7 @@ void ScriptSession::bindScriptApi() {
                       return entries;
                   })
         .function("screen", [this](int width, int height) { setScreen(width, height); });
+    host::bindCxMath2D(L, "fernhost.CxMath2D");
 
     // arg[0] is the file, arg[1..] its arguments, as the stand-alone Lua interpreter sets them.
     lua::Stack<std::vector<std::string>>::push(L, args_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/lua/LuaApi.h"
 
 // Registration of the host's script API: every host class under the game's names. Each subsystem defines its
@@ -45,5 +47,9 @@ void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its e
 void bindMapData(lua_State* L);   // MapData, MapBaseInfo, the mgd_ records, EnemyDoorInfo, TransDoorInfo
 void bindMapScene(lua_State* L);  // GameMapBehaviour, ColorGridBehaviour
 void bindMapTiles(lua_State* L);  // MapGridBase and the tile kinds
+// geometry
+// CxMath2D with its LINESEG, LINE and Result types under `table`. Not part of the game scripts' API: only
+// fernhost --exec offers it (as fernhost.CxMath2D), to tools and tests.
+void bindCxMath2D(lua_State* L, const std::string& table);
 
 }  // namespace fern::host
