@@ -16,6 +16,7 @@ void registerUpdateBindings(lua_State* L);
 void registerUiBindings(lua_State* L);
 void registerActionBindings(lua_State* L);
 void registerMapBindings(lua_State* L);
+void registerGeometryBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
@@ -51,5 +52,6 @@ void bindMapTiles(lua_State* L);  // MapGridBase and the tile kinds
 // CxMath2D with its LINESEG, LINE and Result types under `table`. Not part of the game scripts' API: only
 // fernhost --exec offers it (as fernhost.CxMath2D), to tools and tests.
 void bindCxMath2D(lua_State* L, const std::string& table);
+void bindGeometryHelpers(lua_State* L);  // CxTransfromUtils, TargetHolder, CxRKeep
 
 }  // namespace fern::host

@@ -10,6 +10,7 @@ void registerHostBindings(lua_State* L) {
     registerUiBindings(L);
     registerActionBindings(L);
     registerMapBindings(L);
+    registerGeometryBindings(L);
 }
 
 }  // namespace fern::host
