@@ -5,6 +5,11 @@
 #include "host/HostBindings.h"
 #include "host/map/GameMapBehaviour.h"
 #include "host/map/MapData.h"
+#include "host/map/MapGridDitch.h"
+#include "host/map/MapGridDoors.h"
+#include "host/map/MapGridLimit.h"
+#include "host/map/MapGridWall.h"
+#include "host/map/MapSpriteRenderGrid.h"
 
 namespace fern::host {
 
@@ -16,11 +21,20 @@ lua::Class<T>& constructible(lua::Class<T>& c) {
     return c.constructor([] { return std::make_shared<T>(); });
 }
 
-template <class T>
+// A kind's record also comes from one tile of its kind: Record.new(tile) (a default record for nil).
+template <class Record, class Tile>
+lua::Class<Record>& fromTile(lua::Class<Record>& c) {
+    return c.constructor([](const Tile* grid) {
+        return grid ? std::make_shared<Record>(*grid) : std::make_shared<Record>();
+    });
+}
+
+template <class Record, class Tile>
 void bindRecordBase(lua_State* L, const char* name) {
-    lua::Class<T> c(L, name);
+    lua::Class<Record> c(L, name);
     c.template base<mgd_base>();
     constructible(c);
+    fromTile<Record, Tile>(c);
 }
 
 }  // namespace
@@ -56,17 +70,17 @@ void bindMapData(lua_State* L) {
     lua::Class<mgd_sprender> sprender(L, "mgd_sprender");
     constructible(sprender.base<mgd_base>());
     lua::Class<mgd_block> block(L, "mgd_block");
-    constructible(block.base<mgd_sprender>());
+    fromTile<mgd_block, MapGridBlock>(constructible(block.base<mgd_sprender>()));
     lua::Class<mgd_mine> mine(L, "mgd_mine");
-    constructible(mine.base<mgd_sprender>());
+    fromTile<mgd_mine, MapGridMine>(constructible(mine.base<mgd_sprender>()));
     lua::Class<mgd_tnt> tnt(L, "mgd_tnt");
-    constructible(tnt.base<mgd_sprender>());
-    bindRecordBase<mgd_ditch>(L, "mgd_ditch");
-    bindRecordBase<mgd_needle>(L, "mgd_needle");
+    fromTile<mgd_tnt, MapGridTnt>(constructible(tnt.base<mgd_sprender>()));
+    bindRecordBase<mgd_ditch, MapGridDitch>(L, "mgd_ditch");
+    bindRecordBase<mgd_needle, MapGridNeedle>(L, "mgd_needle");
     lua::Class<mgd_box> box(L, "mgd_box");
-    constructible(box.base<mgd_sprender>()).field("energy", &mgd_box::energy);
+    fromTile<mgd_box, MapGridBox>(constructible(box.base<mgd_sprender>())).field("energy", &mgd_box::energy);
     lua::Class<mgd_enemy_door> door(L, "mgd_enemy_door");
-    constructible(door.base<mgd_sprender>())
+    fromTile<mgd_enemy_door, MapGridEnemyDoor>(constructible(door.base<mgd_sprender>()))
         .field("ob", &mgd_enemy_door::ob)
         .field("l_show", &mgd_enemy_door::l_show)
         .field("l_ID", &mgd_enemy_door::l_ID)
@@ -77,17 +91,17 @@ void bindMapData(lua_State* L) {
         .field("b_show", &mgd_enemy_door::b_show)
         .field("b_ID", &mgd_enemy_door::b_ID);
     lua::Class<mgd_limit> limit(L, "mgd_limit");
-    constructible(limit.base<mgd_base>())
+    fromTile<mgd_limit, MapGridLimit>(constructible(limit.base<mgd_base>()))
         .field("tagName", &mgd_limit::tagName)
         .field("tagIndex", &mgd_limit::tagIndex);
     lua::Class<mgd_trans_door> trans(L, "mgd_trans_door");
-    constructible(trans.base<mgd_sprender>())
+    fromTile<mgd_trans_door, MapGridTransDoor>(constructible(trans.base<mgd_sprender>()))
         .field("Left", &mgd_trans_door::Left)
         .field("Right", &mgd_trans_door::Right)
         .field("Bottom", &mgd_trans_door::Bottom)
         .field("Top", &mgd_trans_door::Top);
     lua::Class<mgd_wall> wall(L, "mgd_wall");
-    constructible(wall.base<mgd_sprender>())
+    fromTile<mgd_wall, MapGridWall>(constructible(wall.base<mgd_sprender>()))
         .field("Left", &mgd_wall::Left)
         .field("Top", &mgd_wall::Top)
         .field("Right", &mgd_wall::Right)

@@ -136,7 +136,14 @@ TEST_F(MapLuaTest, ScriptsRestoreTilesFromRecordsAndJoinDitches) {
         wall:RecoverFromData(grid, w)
         copy = SceneObject.new("copy"):AddComponent("MapGridWall")
         copy:Copy(wall)
+        wall.Top = true
+        record = mgd_wall.new(wall)
+        ditchRecord = mgd_ditch.new(b)
+        blank = mgd_wall.new(nil)
     )");
+    EXPECT_TRUE(eval<bool>("record.Top and record.row == 21 and record.gridName == 'gridWAll_21_9'"))
+        << "a record made from a tile";
+    EXPECT_TRUE(eval<bool>("ditchRecord.col == 2 and blank.row == 0"));
     EXPECT_TRUE(eval<bool>("not a.m_right[1].activeSelf and a.m_right[5].activeSelf"));
     EXPECT_EQ(eval<std::string>("b.sceneObject.name"), "gridEmpty_1_2");
     EXPECT_NEAR(eval<float>("wall.transform.localPosition.z"), 30.519364f, 1e-3f);
