@@ -23,6 +23,7 @@
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "host/map/ColorGridBehaviour.h"
+#include "host/map/DitchCells.h"
 #include "host/map/MapComponents.h"
 #include "host/map/MapData.h"
 #include "host/map/MapDataCodec.h"
@@ -124,6 +125,25 @@ void BM_DitchJoinAll(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DitchJoinAll)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The join pass without the scene: the neighbour set made once from the records, then the twelve neighbour
+// questions each ditch asks (N, K and G of its four sides). This is the part whose cost is the algorithm's;
+// the pass above adds the pieces' activation, whose memory traffic grows with the scene.
+void BM_DitchNeighbourSet(benchmark::State& state) {
+    const auto records = ditchRecords(static_cast<int>(state.range(0)));
+    static constexpr int kOffsets[12][2] = {{0, 1}, {-1, 0}, {-1, 1}, {1, 0}, {0, 1}, {1, 1},
+                                            {0, -1}, {1, 0}, {1, -1}, {-1, 0}, {0, -1}, {-1, -1}};
+    for (auto _ : state) {
+        const DitchCells cells(records);
+        int found = 0;
+        for (const auto& r : records)
+            for (const auto& o : kOffsets)
+                found += cells.has(r->row + o[0], r->col + o[1]) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DitchNeighbourSet)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Each ditch against the records on its own (what a script calling FreshDitches per tile does): every call
 // builds the neighbour set again, so the pass grows with the square of the ditch count.
