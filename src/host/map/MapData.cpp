@@ -26,7 +26,7 @@ std::vector<Tile*> activeTilesUnder(Transform& root) {
 }
 
 template <class Record, class Tile>
-void fill(RecordList<Record>& list, const std::vector<Tile*>& grids) {
+void fillRecords(RecordList<Record>& list, const std::vector<Tile*>& grids) {
     if (grids.empty()) {
         list.reset();
         return;
@@ -81,17 +81,17 @@ void MapData::InitMapInfo(const std::string& name, const ColorGridBehaviour& col
     MapInfo->GroundIndex = colorGrid.GroundIndex;
 }
 
-void MapData::AddData(const std::vector<MapGridEnemyDoor*>& grids) { fill(EnemyDoors, grids); }
-void MapData::AddData(const std::vector<MapGridDitch*>& grids) { fill(Ditches, grids); }
-void MapData::AddData(const std::vector<MapGridBlock*>& grids) { fill(Blocks, grids); }
-void MapData::AddData(const std::vector<MapGridLimit*>& grids) { fill(Limits, grids); }
-void MapData::AddData(const std::vector<MapGridWall*>& grids) { fill(Walls, grids); }
-void MapData::AddData(const std::vector<MapGridTransDoor*>& grids) { fill(TransDoors, grids); }
-void MapData::AddData(const std::vector<MapGridNeedle*>& grids) { fill(Needles, grids); }
-void MapData::AddData(const std::vector<MapGridBox*>& grids) { fill(Boxes, grids); }
-void MapData::AddData(const std::vector<MapGridTnt*>& grids) { fill(Tnts, grids); }
-void MapData::AddData(const std::vector<MapGridMine*>& grids) { fill(Mines, grids); }
-void MapData::AddData(const std::vector<MapGridArenaSlot*>& grids) { fill(Arenaslots, grids); }
+void MapData::AddData(const std::vector<MapGridEnemyDoor*>& grids) { fillRecords(EnemyDoors, grids); }
+void MapData::AddData(const std::vector<MapGridDitch*>& grids) { fillRecords(Ditches, grids); }
+void MapData::AddData(const std::vector<MapGridBlock*>& grids) { fillRecords(Blocks, grids); }
+void MapData::AddData(const std::vector<MapGridLimit*>& grids) { fillRecords(Limits, grids); }
+void MapData::AddData(const std::vector<MapGridWall*>& grids) { fillRecords(Walls, grids); }
+void MapData::AddData(const std::vector<MapGridTransDoor*>& grids) { fillRecords(TransDoors, grids); }
+void MapData::AddData(const std::vector<MapGridNeedle*>& grids) { fillRecords(Needles, grids); }
+void MapData::AddData(const std::vector<MapGridBox*>& grids) { fillRecords(Boxes, grids); }
+void MapData::AddData(const std::vector<MapGridTnt*>& grids) { fillRecords(Tnts, grids); }
+void MapData::AddData(const std::vector<MapGridMine*>& grids) { fillRecords(Mines, grids); }
+void MapData::AddData(const std::vector<MapGridArenaSlot*>& grids) { fillRecords(Arenaslots, grids); }
 
 size_t MapData::recordCount() const {
     return countOf(Blocks) + countOf(Boxes) + countOf(Ditches) + countOf(EnemyDoors) + countOf(Limits) +

@@ -21,7 +21,7 @@ namespace {
 
 using Records = std::optional<std::vector<std::shared_ptr<mgd_base>>>;
 
-void recoverFromData(MapGridBase& self, const ColorGridBehaviour* colorGrid, const mgd_base* data) {
+void recoverTile(MapGridBase& self, const ColorGridBehaviour* colorGrid, const mgd_base* data) {
     if (!data) {
         Log::error("MapGridBase.RecoverFromData: no record for " + self.sceneObject()->name());
         return;
@@ -29,7 +29,7 @@ void recoverFromData(MapGridBase& self, const ColorGridBehaviour* colorGrid, con
     self.RecoverFromData(colorGrid, *data);
 }
 
-void copyGrid(MapGridBase& self, const MapGridBase* grid) {
+void copyTile(MapGridBase& self, const MapGridBase* grid) {
     if (!grid) {
         Log::error("MapGridBase.Copy: no tile to copy into " + self.sceneObject()->name());
         return;
@@ -74,8 +74,8 @@ void bindMapTiles(lua_State* L) {
         .field("Row", &MapGridBase::Row)
         .field("Col", &MapGridBase::Col)
         .field("recoverFromData", &MapGridBase::recoverFromData)
-        .method("RecoverFromData", &recoverFromData)
-        .method("Copy", &copyGrid)
+        .method("RecoverFromData", &recoverTile)
+        .method("Copy", &copyTile)
         .method("MapGridBase_freshPos", &MapGridBase::MapGridBase_freshPos);
     lua::Class<MapSpriteRenderGrid>(L, "MapSpriteRenderGrid")
         .base<MapGridBase>()
