@@ -124,7 +124,7 @@ void BM_DitchJoinAll(benchmark::State& state) {
         MapGridDitch::FreshAll(tiles, records);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DitchJoinAll)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DitchJoinAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // The join pass without the scene: the neighbour set made once from the records, then the twelve neighbour
 // questions each ditch asks (N, K and G of its four sides). This is the part whose cost is the algorithm's;
@@ -158,7 +158,7 @@ void BM_DitchJoinOneByOne(benchmark::State& state) {
             tile->FreshDitches(records);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DitchJoinOneByOne)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DitchJoinOneByOne)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // A map of rows x cols with `tiles` tiles: a fifth each of walls, ditches (in runs), doors, boxes and mines.
 std::unique_ptr<MapData> mixedMap(int rows, int cols, int tiles) {
