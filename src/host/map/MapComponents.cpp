@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "host/map/ColorGridBehaviour.h"
+#include "host/map/EnvironmentObject.h"
 #include "host/map/GameMapBehaviour.h"
 #include "host/map/MapFieldCodecs.h"
 #include "host/map/MapFunctionality.h"
@@ -9,6 +10,7 @@
 #include "host/map/MapGridDoors.h"
 #include "host/map/MapGridLimit.h"
 #include "host/map/MapGridWall.h"
+#include "host/map/MapSceneParts.h"
 #include "host/map/MapSpriteRenderGrid.h"
 
 namespace fern::host {
@@ -39,6 +41,14 @@ void registerMapScene() {
         .field("editDrawGrid", &ColorGridBehaviour::editDrawGrid)
         .field("gridLineColor", &ColorGridBehaviour::gridLineColor);
     ComponentRegistry::add<MapFunctionality>("MapFunctionality");
+    ComponentRegistry::add<MatRenderHolder>("MatRenderHolder").field("ObjectTargets", &MatRenderHolder::ObjectTargets);
+    ComponentRegistry::add<GroundReSize>("GroundReSize").field("ValueHeight", &GroundReSize::ValueHeight);
+    ComponentRegistry::add<GroundGridRoot>("GroundGridRoot")
+        .field("m_colorGrid", &GroundGridRoot::m_colorGrid)
+        .field("pfb_grid", &GroundGridRoot::pfb_grid);
+    ComponentRegistry::add<EnvironmentObject>("EnvironmentObject")
+        .field("data", &EnvironmentObject::data)
+        .field("directionalLight", &EnvironmentObject::directionalLight);
 }
 
 void registerTiles() {

@@ -1,5 +1,8 @@
 #include "host/map/MapFieldCodecs.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace fern {
 
 namespace {
@@ -23,7 +26,57 @@ bool refuseUnknownSideField(const codec::Json& j, size_t used, std::string& erro
     return codec::fail(error, "unknown field in a door side (" + j.dump() + ")");
 }
 
+// The environment record's fields by name, for a reader that takes each present one.
+template <class V>
+void visitEnvironment(host::EnvironmentData& d, V&& v) {
+    v("sceneSkybox", d.sceneSkybox);
+    v("sceneAmbientSkybox", d.sceneAmbientSkybox);
+    v("sceneAmbientSkyColor", d.sceneAmbientSkyColor);
+    v("sceneAmbientEquatorColor", d.sceneAmbientEquatorColor);
+    v("sceneAmbientGroundColor", d.sceneAmbientGroundColor);
+    v("sceneDirectionalLightColor", d.sceneDirectionalLightColor);
+    v("sceneDirectionalLightIntensity", d.sceneDirectionalLightIntensity);
+    v("playerDirectionalLightColor", d.playerDirectionalLightColor);
+    v("playerDirectionalLightIntensity", d.playerDirectionalLightIntensity);
+    v("playerAmbientLightColor", d.playerAmbientLightColor);
+    v("playerAmbientLightIntensity", d.playerAmbientLightIntensity);
+    v("playerReflectionColor", d.playerReflectionColor);
+    v("playerReflectionIntensity", d.playerReflectionIntensity);
+    v("shadow", d.shadow);
+    v("shadowStrength", d.shadowStrength);
+    v("shadowDistance", d.shadowDistance);
+    v("fog", d.fog);
+    v("fogColor", d.fogColor);
+    v("LinearFogColor", d.LinearFogColor);
+    v("fogMode", d.fogMode);
+    v("fogDensity", d.fogDensity);
+    v("fogStartDistance", d.fogStartDistance);
+    v("fogEndDistance", d.fogEndDistance);
+}
+
 }  // namespace
+
+bool FieldCodec<host::EnvironmentData>::read(const codec::Json& j, host::EnvironmentData& out, LoadContext& ctx,
+                                             std::string& error) {
+    if (!j.is_object()) return codec::fail(error, "expected an environment record object");
+    host::EnvironmentData data;
+    size_t used = 0;
+    bool ok = true;
+    visitEnvironment(data, [&](const char* name, auto& member) {
+        if (!ok) return;
+        auto it = j.find(name);
+        if (it == j.end()) return;
+        ++used;
+        if (!FieldCodec<std::remove_reference_t<decltype(member)>>::read(*it, member, ctx, error)) {
+            error = std::string(name) + ": " + error;
+            ok = false;
+        }
+    });
+    if (!ok) return false;
+    if (used != j.size()) return codec::fail(error, "unknown field in the environment record");
+    out = std::move(data);
+    return true;
+}
 
 bool FieldCodec<std::shared_ptr<host::EnemyDoorInfo>>::read(const codec::Json& j,
                                                            std::shared_ptr<host::EnemyDoorInfo>& out,

@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldCodec.h"
 #include "host/map/DoorInfo.h"
+#include "host/map/EnvironmentObject.h"
 
 // How tile templates spell door sides: {"show": true, "InFrount": false, "ID": 3} for an enemy door side and
 // {"show": true, "CanIn": true, "TransType": 1, "ID": 2, "OutID": "b"} for a transfer door side; fields left
@@ -33,6 +34,14 @@ template <>
 struct FieldCodec<std::shared_ptr<host::TransDoorInfo>> : SharedSideCodec<host::TransDoorInfo> {
     static bool read(const codec::Json& j, std::shared_ptr<host::TransDoorInfo>& out, LoadContext& ctx,
                      std::string& error);
+};
+
+// An environment record: {"fog": true, "fogMode": 2, "LinearFogColor": [1, 1, 1, 1], ...}; fields left out keep
+// their defaults, unknown fields are an error.
+template <>
+struct FieldCodec<host::EnvironmentData> : FieldCodecBase<host::EnvironmentData> {
+    static host::EnvironmentData copy(const host::EnvironmentData& v, const CloneContext&) { return v; }
+    static bool read(const codec::Json& j, host::EnvironmentData& out, LoadContext& ctx, std::string& error);
 };
 
 }  // namespace fern

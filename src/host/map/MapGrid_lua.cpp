@@ -6,6 +6,7 @@
 #include "engine/lua/Class.h"
 #include "host/HostBindings.h"
 #include "host/map/ColorGridBehaviour.h"
+#include "host/map/EnvironmentObject.h"
 #include "host/map/GameMapBehaviour.h"
 #include "host/map/MapComponents.h"
 #include "host/map/MapGridDitch.h"
@@ -13,6 +14,7 @@
 #include "host/map/MapGridLimit.h"
 #include "host/map/MapGridWall.h"
 #include "host/map/MapRecords.h"
+#include "host/map/MapSceneParts.h"
 #include "host/map/MapSpriteRenderGrid.h"
 
 namespace fern::host {
@@ -63,6 +65,22 @@ void bindMapScene(lua_State* L) {
         .field("ItemSizeLen", &ColorGridBehaviour::ItemSizeLen)
         .field("GroundIndex", &ColorGridBehaviour::GroundIndex)
         .field("CameraRotationX", &ColorGridBehaviour::CameraRotationX);
+    lua::Class<MatRenderHolder>(L, "MatRenderHolder")
+        .base<Component>()
+        .field("ObjectTargets", &MatRenderHolder::ObjectTargets)
+        .method("ShowObject", &MatRenderHolder::ShowObject);
+    lua::Class<GroundReSize>(L, "GroundReSize")
+        .base<Component>()
+        .field("ValueHeight", &GroundReSize::ValueHeight)
+        .method("FreshSize", &GroundReSize::FreshSize);
+    lua::Class<GroundGridRoot>(L, "GroundGridRoot")
+        .base<Component>()
+        .field("m_colorGrid", &GroundGridRoot::m_colorGrid)
+        .field("pfb_grid", &GroundGridRoot::pfb_grid);
+    lua::Class<EnvironmentObject>(L, "EnvironmentObject")
+        .base<Component>()
+        .method("UpdateShader", &EnvironmentObject::UpdateShader)
+        .method("Init", &EnvironmentObject::Init);
 }
 
 void bindMapTiles(lua_State* L) {

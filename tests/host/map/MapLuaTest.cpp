@@ -177,5 +177,22 @@ TEST_F(MapLuaTest, CaptureFromScripts) {
     EXPECT_EQ(eval<std::string>("data.Mines[1].gridName"), "mine_1_1");
 }
 
+TEST_F(MapLuaTest, ScriptsReachTheMapSceneParts) {
+    run(R"(
+        holder = SceneObject.new("Holder"):AddComponent("MatRenderHolder")
+        holder.ObjectTargets = {SceneObject.new("a"), SceneObject.new("b"), SceneObject.new("c")}
+        holder:ShowObject(5)
+        ground = SceneObject.new("Ground"):AddComponent("GroundReSize")
+        ground.transform.localPosition = Vector3.new(1, 2, 3)
+        ground:FreshSize(40, 55)
+        env = SceneObject.new("Environment"):AddComponent("EnvironmentObject")
+        ok = env:Init()
+        env:UpdateShader()
+    )");
+    EXPECT_TRUE(eval<bool>("holder.ObjectTargets[1].activeSelf and not holder.ObjectTargets[3].activeSelf"));
+    EXPECT_TRUE(eval<bool>("ground.transform.localPosition.x == 0 and ground.ValueHeight == -1"));
+    EXPECT_TRUE(eval<bool>("ok"));
+}
+
 }  // namespace
 }  // namespace fern::host::test

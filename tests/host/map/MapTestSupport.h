@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
 #include "host/map/ColorGridBehaviour.h"
 #include "host/map/GameMapBehaviour.h"
 #include "host/map/MapComponents.h"
@@ -19,6 +20,12 @@
 #include "support/TempDir.h"
 
 namespace fern::host::test {
+
+inline void expectVector(Vector3 actual, Vector3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+}
 
 // An engine with the map components registered and a map root: the root's GameMapBehaviour, its colour
 // grid (default 21 x 9 grid, cell 2.5, tilt 55) and its Functionality transform, under which tiles go.

@@ -13,12 +13,6 @@
 namespace fern::host::test {
 namespace {
 
-void expectVector(Vector3 actual, Vector3 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
-}
-
 // A wall template as map designers make them: four wall pieces, a view and a collider part (the collider
 // part carries the wall's colliders on the "Wall" layer once they are added to it).
 constexpr const char* kWallTemplate = R"({"format": 1, "objects": [{"name": "wall", "components": [
