@@ -130,6 +130,11 @@ TEST_F(MapLuaTest, ScriptsRestoreTilesFromRecordsAndJoinDitches) {
         a, ra = ditch(1, 1)
         b, rb = ditch(1, 2)
         MapGridDitch.FreshAll({a, b}, {ra, rb})
+        b:FreshDitches({ra, rb})
+        b:FreshDitches(nil)
+        local data = MapData.new()
+        data.Ditches = {ra, rb}
+        a:FreshDitches(data.Ditches)
         wallObject = SceneObject.new("wall")
         wall = wallObject:AddComponent("MapGridWall")
         local w = mgd_wall.new(); w.row = 21; w.col = 9; w.gridName = "gridWAll_21_9"

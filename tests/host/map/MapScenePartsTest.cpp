@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "host/map/ColorGridBehaviour.h"
 #include "host/map/EnvironmentObject.h"
+#include "host/map/GameMapBehaviour.h"
 #include "host/map/MapComponents.h"
 #include "host/map/MapSceneParts.h"
 #include "MapTestSupport.h"
@@ -43,6 +44,26 @@ protected:
     std::unique_ptr<Engine> engine;
     std::unique_ptr<RenderSystem> render;
 };
+
+TEST_F(MapScenePartsTest, TheMapRootHidesTheGridsDebugDrawingAndDefaultsItsPathfindingObject) {
+    SceneObject* root = SceneObject::create("Map");
+    SceneObject* grid = SceneObject::create("ColorGrid");
+    grid->transform()->setParent(root->transform());
+    SceneObject* debug = SceneObject::create("debug");
+    debug->transform()->setParent(grid->transform());
+    auto* map = root->addComponent<GameMapBehaviour>();
+    EXPECT_FALSE(debug->activeSelf());
+    EXPECT_EQ(map->AstarObject.get(), root);
+    EXPECT_FLOAT_EQ(map->CameraSize, 40.0f);
+
+    SceneObject* other = SceneObject::create("Other");
+    SceneObject* astar = SceneObject::create("Astar");
+    other->setActive(false);
+    auto* second = other->addComponent<GameMapBehaviour>();
+    second->AstarObject = astar;
+    other->setActive(true);
+    EXPECT_EQ(second->AstarObject.get(), astar) << "a given pathfinding object stays";
+}
 
 TEST_F(MapScenePartsTest, MatRenderHolderShowsOneTargetAndTheFirstForAnIndexPastTheEnd) {
     auto* holder = SceneObject::create("Holder")->addComponent<MatRenderHolder>();
