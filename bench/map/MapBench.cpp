@@ -48,9 +48,9 @@ public:
         registerMapComponents();
         for (const char* name : {"wall", "ditch", "enemyDoor", "box", "mine"}) {
             std::string error;
-            templates_.push_back(Template::parse(demoFile(std::string("Publish/bundles/demo_maps/Grids/") + name +
-                                                          ".template.json"),
-                                                 name, name, error));
+            templates_.push_back(Template::parse(
+                demoFile(std::string("Publish/bundles/demo_maps/Grids/") + name + ".template.json"), name,
+                name, error));
         }
         SceneObject* gridObject = SceneObject::create("ColorGrid");
         grid_ = gridObject->addComponent<ColorGridBehaviour>();
@@ -131,8 +131,8 @@ BENCHMARK(BM_DitchJoinAll)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMic
 // the pass above adds the pieces' activation, whose memory traffic grows with the scene.
 void BM_DitchNeighbourSet(benchmark::State& state) {
     const auto records = ditchRecords(static_cast<int>(state.range(0)));
-    static constexpr int kOffsets[12][2] = {{0, 1}, {-1, 0}, {-1, 1}, {1, 0}, {0, 1}, {1, 1},
-                                            {0, -1}, {1, 0}, {1, -1}, {-1, 0}, {0, -1}, {-1, -1}};
+    static constexpr int kOffsets[12][2] = {{0, 1},  {-1, 0}, {-1, 1}, {1, 0},  {0, 1},  {1, 1},
+                                            {0, -1}, {1, 0},  {1, -1}, {-1, 0}, {0, -1}, {-1, -1}};
     for (auto _ : state) {
         const DitchCells cells(records);
         int found = 0;
@@ -185,10 +185,18 @@ std::unique_ptr<MapData> mixedMap(int rows, int cols, int tiles) {
                 data->Walls->push_back(wall);
                 break;
             }
-            case 1: data->Ditches->push_back(fill(std::make_shared<mgd_ditch>())); break;
-            case 2: data->EnemyDoors->push_back(fill(std::make_shared<mgd_enemy_door>())); break;
-            case 3: data->Boxes->push_back(fill(std::make_shared<mgd_box>())); break;
-            default: data->Mines->push_back(fill(std::make_shared<mgd_mine>())); break;
+            case 1:
+                data->Ditches->push_back(fill(std::make_shared<mgd_ditch>()));
+                break;
+            case 2:
+                data->EnemyDoors->push_back(fill(std::make_shared<mgd_enemy_door>()));
+                break;
+            case 3:
+                data->Boxes->push_back(fill(std::make_shared<mgd_box>()));
+                break;
+            default:
+                data->Mines->push_back(fill(std::make_shared<mgd_mine>()));
+                break;
         }
     }
     return data;
@@ -209,7 +217,9 @@ void BM_RestoreMap(benchmark::State& state) {
         SceneObject* root = SceneObject::create("Functionality");
         auto restore = [&](const auto& records, const Template& tmpl) {
             for (const auto& record : *records)
-                instantiate(tmpl, root->transform())->getComponent<MapGridBase>()->RecoverFromData(&f.grid(), *record);
+                instantiate(tmpl, root->transform())
+                    ->getComponent<MapGridBase>()
+                    ->RecoverFromData(&f.grid(), *record);
         };
         restore(data->Walls, f.wall());
         restore(data->Ditches, f.ditch());

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a map data payload. A refused payload must come with an error text; a payload that
 // reads must write back to exactly the same bytes and survive the JSON form unchanged. A crash, a leak, a
 // sanitizer report or a difference is a bug.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>

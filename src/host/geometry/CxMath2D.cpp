@@ -141,8 +141,10 @@ float CxMath2D::lsangle(const LINESEG& l1, const LINESEG& l2) {
 }
 
 bool CxMath2D::intersect(const LINESEG& u, const LINESEG& v) {
-    return std::max(u.s.x, u.e.x) >= std::min(v.s.x, v.e.x) && std::max(v.s.x, v.e.x) >= std::min(u.s.x, u.e.x) &&
-           std::max(u.s.y, u.e.y) >= std::min(v.s.y, v.e.y) && std::max(v.s.y, v.e.y) >= std::min(u.s.y, u.e.y) &&
+    return std::max(u.s.x, u.e.x) >= std::min(v.s.x, v.e.x) &&
+           std::max(v.s.x, v.e.x) >= std::min(u.s.x, u.e.x) &&
+           std::max(u.s.y, u.e.y) >= std::min(v.s.y, v.e.y) &&
+           std::max(v.s.y, v.e.y) >= std::min(u.s.y, u.e.y) &&
            multiply(v.s, u.e, u.s) * multiply(u.e, v.e, u.s) >= 0.0f &&
            multiply(u.s, v.e, v.s) * multiply(v.e, u.e, v.s) >= 0.0f;
 }
@@ -309,7 +311,8 @@ void CxMath2D::Graham_scan(std::vector<Point>& points, std::vector<Point>& ch, i
         size_t k = i;
         for (size_t j = i + 1; j < n; ++j) {
             const float turn = multiply(points[j], points[k], points[0]);
-            if (turn > 0.0f || (turn == 0.0f && dist(points[0], points[j]) < dist(points[0], points[k]))) k = j;
+            if (turn > 0.0f || (turn == 0.0f && dist(points[0], points[j]) < dist(points[0], points[k])))
+                k = j;
         }
         std::swap(points[i], points[k]);
     }
@@ -333,7 +336,8 @@ void CxMath2D::ConvexClosure(const std::vector<Point>& points, std::vector<Point
     // The lowest point, keeping the running lowest (smallest y, then smallest x).
     size_t first = 0;
     for (size_t i = 1; i < n; ++i)
-        if (points[i].y < points[first].y || (points[i].y == points[first].y && points[i].x < points[first].x))
+        if (points[i].y < points[first].y ||
+            (points[i].y == points[first].y && points[i].x < points[first].x))
             first = i;
     std::vector<bool> used(n, false);
     used[first] = true;
@@ -464,7 +468,8 @@ Point CxMath2D::gravitycenter(const std::vector<Point>& polygon) {
         } else {
             const float k = area / s;
             // A triangle that cancels all the area so far leaves no weight to average with: keep g.
-            if (1.0f + k != 0.0f) g = Point((g.x + k * centre.x) / (1.0f + k), (g.y + k * centre.y) / (1.0f + k));
+            if (1.0f + k != 0.0f)
+                g = Point((g.x + k * centre.x) / (1.0f + k), (g.y + k * centre.y) / (1.0f + k));
         }
         s += area;
     }
@@ -651,7 +656,8 @@ bool CxMath2D::SameSide(Point p1, Point p2, const LINE& line) {
     return (line.a * p1.x + line.b * p1.y + line.c) * (line.a * p2.x + line.b * p2.y + line.c) > 0.0f;
 }
 
-void CxMath2D::reflect(float a1, float b1, float c1, float a2, float b2, float c2, float& a, float& b, float& c) {
+void CxMath2D::reflect(float a1, float b1, float c1, float a2, float b2, float c2, float& a, float& b,
+                       float& c) {
     const float d = a1 * b2 - b1 * a2;
     if (std::fabs(d) < 1e-20f) {
         a = a2;
@@ -734,7 +740,8 @@ float CxMath2D::c2area(Point p1, float r1, Point p2, float r2) {
     // chord, that is when d^2 < R^2 - r^2 (d < R alone is not enough: with R = 1, r = 0.9, d = 0.8 the chord
     // passes between the centres).
     if (d * d < big * big - small * small)
-        return small * small * (kPi - theta / 2.0f + std::sin(theta) / 2.0f) + big * big * (phi - std::sin(phi)) / 2.0f;
+        return small * small * (kPi - theta / 2.0f + std::sin(theta) / 2.0f) +
+               big * big * (phi - std::sin(phi)) / 2.0f;
     return (small * small * (theta - std::sin(theta)) + big * big * (phi - std::sin(phi))) / 2.0f;
 }
 

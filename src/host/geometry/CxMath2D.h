@@ -105,14 +105,16 @@ public:
     static bool CircleRecRelation(Point pc, float r, Point pr1, Point pr2, Point pr3, Point pr4);
     static float P2planeDist(float x, float y, float z, float a, float b, float c, float d);
     static bool SameSide(Point p1, Point p2, const LINE& line);
-    static void reflect(float a1, float b1, float c1, float a2, float b2, float c2, float& a, float& b, float& c);
+    static void reflect(float a1, float b1, float c1, float a2, float b2, float c2, float& a, float& b,
+                        float& c);
     static bool r2inr1(float A, float B, float C, float D);
     static void c2point(Point p1, float r1, Point p2, float r2, Point& rp1, Point& rp2);
     static float c2area(Point p1, float r1, Point p2, float r2);
     static void incircle(Point p1, Point p2, Point p3, Point& rp, float& r);
     static void cutpoint(Point p, float r, Point sp, Point& rp1, Point& rp2);
 
-    // The turn between two segments' directions: 0 parallel, -1 when (l1.s - l1.e) x (l2.s - l2.e) > 0, else 1.
+    // The turn between two segments' directions: 0 parallel, -1 when (l1.s - l1.e) x (l2.s - l2.e) > 0,
+    // else 1.
     int32_t rotat(const LINESEG& l1, const LINESEG& l2) const;
 };
 

@@ -26,7 +26,8 @@ private:
         sortRange(list, buffer, mid, end, func);
         size_t left = start, right = mid, out = start;
         while (left < mid && right < end) {
-            // The right item goes first only when the left one must come after it: equal items keep their order.
+            // The right item goes first only when the left one must come after it: equal items keep their
+            // order.
             if (func(list[left], list[right]))
                 buffer[out++] = list[right++];
             else

@@ -41,7 +41,8 @@ void registerMapScene() {
         .field("editDrawGrid", &ColorGridBehaviour::editDrawGrid)
         .field("gridLineColor", &ColorGridBehaviour::gridLineColor);
     ComponentRegistry::add<MapFunctionality>("MapFunctionality");
-    ComponentRegistry::add<MatRenderHolder>("MatRenderHolder").field("ObjectTargets", &MatRenderHolder::ObjectTargets);
+    ComponentRegistry::add<MatRenderHolder>("MatRenderHolder")
+        .field("ObjectTargets", &MatRenderHolder::ObjectTargets);
     ComponentRegistry::add<GroundReSize>("GroundReSize").field("ValueHeight", &GroundReSize::ValueHeight);
     ComponentRegistry::add<GroundGridRoot>("GroundGridRoot")
         .field("m_colorGrid", &GroundGridRoot::m_colorGrid)

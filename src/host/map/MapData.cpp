@@ -59,7 +59,8 @@ bool MapData::SetMapData(const std::string& name, const GameMapBehaviour* gb) {
     Walls.reset();
     Arenaslots.reset();
     if (!gb || !gb->Functionality || !gb->ColorGrid) return false;
-    if (const auto* colorGrid = gb->ColorGrid->getComponent<ColorGridBehaviour>()) InitMapInfo(name, *colorGrid);
+    if (const auto* colorGrid = gb->ColorGrid->getComponent<ColorGridBehaviour>())
+        InitMapInfo(name, *colorGrid);
     Transform& root = *gb->Functionality;
     AddData(activeTilesUnder<MapGridEnemyDoor>(root));
     AddData(activeTilesUnder<MapGridDitch>(root));
@@ -81,17 +82,39 @@ void MapData::InitMapInfo(const std::string& name, const ColorGridBehaviour& col
     MapInfo->GroundIndex = colorGrid.GroundIndex;
 }
 
-void MapData::AddData(const std::vector<MapGridEnemyDoor*>& grids) { fillRecords(EnemyDoors, grids); }
-void MapData::AddData(const std::vector<MapGridDitch*>& grids) { fillRecords(Ditches, grids); }
-void MapData::AddData(const std::vector<MapGridBlock*>& grids) { fillRecords(Blocks, grids); }
-void MapData::AddData(const std::vector<MapGridLimit*>& grids) { fillRecords(Limits, grids); }
-void MapData::AddData(const std::vector<MapGridWall*>& grids) { fillRecords(Walls, grids); }
-void MapData::AddData(const std::vector<MapGridTransDoor*>& grids) { fillRecords(TransDoors, grids); }
-void MapData::AddData(const std::vector<MapGridNeedle*>& grids) { fillRecords(Needles, grids); }
-void MapData::AddData(const std::vector<MapGridBox*>& grids) { fillRecords(Boxes, grids); }
-void MapData::AddData(const std::vector<MapGridTnt*>& grids) { fillRecords(Tnts, grids); }
-void MapData::AddData(const std::vector<MapGridMine*>& grids) { fillRecords(Mines, grids); }
-void MapData::AddData(const std::vector<MapGridArenaSlot*>& grids) { fillRecords(Arenaslots, grids); }
+void MapData::AddData(const std::vector<MapGridEnemyDoor*>& grids) {
+    fillRecords(EnemyDoors, grids);
+}
+void MapData::AddData(const std::vector<MapGridDitch*>& grids) {
+    fillRecords(Ditches, grids);
+}
+void MapData::AddData(const std::vector<MapGridBlock*>& grids) {
+    fillRecords(Blocks, grids);
+}
+void MapData::AddData(const std::vector<MapGridLimit*>& grids) {
+    fillRecords(Limits, grids);
+}
+void MapData::AddData(const std::vector<MapGridWall*>& grids) {
+    fillRecords(Walls, grids);
+}
+void MapData::AddData(const std::vector<MapGridTransDoor*>& grids) {
+    fillRecords(TransDoors, grids);
+}
+void MapData::AddData(const std::vector<MapGridNeedle*>& grids) {
+    fillRecords(Needles, grids);
+}
+void MapData::AddData(const std::vector<MapGridBox*>& grids) {
+    fillRecords(Boxes, grids);
+}
+void MapData::AddData(const std::vector<MapGridTnt*>& grids) {
+    fillRecords(Tnts, grids);
+}
+void MapData::AddData(const std::vector<MapGridMine*>& grids) {
+    fillRecords(Mines, grids);
+}
+void MapData::AddData(const std::vector<MapGridArenaSlot*>& grids) {
+    fillRecords(Arenaslots, grids);
+}
 
 size_t MapData::recordCount() const {
     return countOf(Blocks) + countOf(Boxes) + countOf(Ditches) + countOf(EnemyDoors) + countOf(Limits) +

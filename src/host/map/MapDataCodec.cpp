@@ -27,7 +27,7 @@ void visitBase(V& v, R& r) {
 }
 
 template <class V, class R>
-    requires RecordOf<R, TransDoorInfo>
+requires RecordOf<R, TransDoorInfo>
 void visit(V& v, R& r) {
     v.flag("show", r.show);
     v.flag("CanIn", r.CanIn);
@@ -37,21 +37,21 @@ void visit(V& v, R& r) {
 }
 
 template <class V, class R>
-    requires RecordOf<R, mgd_block> || RecordOf<R, mgd_ditch> || RecordOf<R, mgd_mine> ||
-             RecordOf<R, mgd_needle> || RecordOf<R, mgd_tnt>
+requires RecordOf<R, mgd_block> || RecordOf<R, mgd_ditch> || RecordOf<R, mgd_mine> ||
+    RecordOf<R, mgd_needle> || RecordOf<R, mgd_tnt>
 void visit(V& v, R& r) {
     visitBase(v, r);
 }
 
 template <class V, class R>
-    requires RecordOf<R, mgd_box>
+requires RecordOf<R, mgd_box>
 void visit(V& v, R& r) {
     visitBase(v, r);
     v.i32("energy", r.energy);
 }
 
 template <class V, class R>
-    requires RecordOf<R, mgd_enemy_door>
+requires RecordOf<R, mgd_enemy_door>
 void visit(V& v, R& r) {
     visitBase(v, r);
     v.flag("ob", r.ob);
@@ -66,7 +66,7 @@ void visit(V& v, R& r) {
 }
 
 template <class V, class R>
-    requires RecordOf<R, mgd_limit>
+requires RecordOf<R, mgd_limit>
 void visit(V& v, R& r) {
     visitBase(v, r);
     v.str("tagName", r.tagName);
@@ -74,7 +74,7 @@ void visit(V& v, R& r) {
 }
 
 template <class V, class R>
-    requires RecordOf<R, mgd_trans_door>
+requires RecordOf<R, mgd_trans_door>
 void visit(V& v, R& r) {
     visitBase(v, r);
     v.side("Left", r.Left);
@@ -84,7 +84,7 @@ void visit(V& v, R& r) {
 }
 
 template <class V, class R>
-    requires RecordOf<R, mgd_wall>
+requires RecordOf<R, mgd_wall>
 void visit(V& v, R& r) {
     visitBase(v, r);
     v.flag("Left", r.Left);
@@ -94,7 +94,7 @@ void visit(V& v, R& r) {
 }
 
 template <class V, class R>
-    requires RecordOf<R, mgd_arenaslot>
+requires RecordOf<R, mgd_arenaslot>
 void visit(V& v, R& r) {
     visitBase(v, r);
     v.flag("b_show", r.b_show);
@@ -217,8 +217,8 @@ public:
     uint32_t u32(const char* what) {
         uint8_t b[4] = {};
         if (!take(b, 4, what)) return 0;
-        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-               static_cast<uint32_t>(b[3]) << 24;
+        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
     }
     uint16_t u16(const char* what) {
         uint8_t b[2] = {};
@@ -345,8 +345,7 @@ public:
     }
     void i32(const char* name, int32_t& v) {
         if (const Json* j = field(name, true)) {
-            if (!j->is_number_integer())
-                return (void)fail(at(name), "expected a whole number");
+            if (!j->is_number_integer()) return (void)fail(at(name), "expected a whole number");
             const auto n = j->get<int64_t>();
             if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max() ||
                 (j->is_number_unsigned() && j->get<uint64_t>() > std::numeric_limits<int32_t>::max()))

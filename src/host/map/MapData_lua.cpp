@@ -24,9 +24,8 @@ lua::Class<T>& constructible(lua::Class<T>& c) {
 // A kind's record also comes from one tile of its kind: Record.new(tile) (a default record for nil).
 template <class Record, class Tile>
 lua::Class<Record>& fromTile(lua::Class<Record>& c) {
-    return c.constructor([](const Tile* grid) {
-        return grid ? std::make_shared<Record>(*grid) : std::make_shared<Record>();
-    });
+    return c.constructor(
+        [](const Tile* grid) { return grid ? std::make_shared<Record>(*grid) : std::make_shared<Record>(); });
 }
 
 template <class Record, class Tile>

@@ -9,8 +9,8 @@ namespace {
 
 // Reads the named members of a side object; unknown members are an error.
 template <class Side, class Member>
-bool readSideMember(const codec::Json& j, const char* name, Member Side::*member, Side& side, LoadContext& ctx,
-                    std::string& error, size_t& used) {
+bool readSideMember(const codec::Json& j, const char* name, Member Side::*member, Side& side,
+                    LoadContext& ctx, std::string& error, size_t& used) {
     auto it = j.find(name);
     if (it == j.end()) return true;
     ++used;
@@ -56,8 +56,8 @@ void visitEnvironment(host::EnvironmentData& d, V&& v) {
 
 }  // namespace
 
-bool FieldCodec<host::EnvironmentData>::read(const codec::Json& j, host::EnvironmentData& out, LoadContext& ctx,
-                                             std::string& error) {
+bool FieldCodec<host::EnvironmentData>::read(const codec::Json& j, host::EnvironmentData& out,
+                                             LoadContext& ctx, std::string& error) {
     if (!j.is_object()) return codec::fail(error, "expected an environment record object");
     host::EnvironmentData data;
     size_t used = 0;
@@ -79,8 +79,8 @@ bool FieldCodec<host::EnvironmentData>::read(const codec::Json& j, host::Environ
 }
 
 bool FieldCodec<std::shared_ptr<host::EnemyDoorInfo>>::read(const codec::Json& j,
-                                                           std::shared_ptr<host::EnemyDoorInfo>& out,
-                                                           LoadContext& ctx, std::string& error) {
+                                                            std::shared_ptr<host::EnemyDoorInfo>& out,
+                                                            LoadContext& ctx, std::string& error) {
     using host::EnemyDoorInfo;
     if (j.is_null()) {
         out = nullptr;
@@ -99,15 +99,16 @@ bool FieldCodec<std::shared_ptr<host::EnemyDoorInfo>>::read(const codec::Json& j
 }
 
 bool FieldCodec<std::shared_ptr<host::TransDoorInfo>>::read(const codec::Json& j,
-                                                           std::shared_ptr<host::TransDoorInfo>& out,
-                                                           LoadContext& ctx, std::string& error) {
+                                                            std::shared_ptr<host::TransDoorInfo>& out,
+                                                            LoadContext& ctx, std::string& error) {
     using host::TransDoorInfo;
     if (j.is_null()) {
         out = nullptr;
         return true;
     }
     if (!j.is_object())
-        return codec::fail(error, "expected a door side {\"show\", \"CanIn\", \"TransType\", \"ID\", \"OutID\"}");
+        return codec::fail(error,
+                           "expected a door side {\"show\", \"CanIn\", \"TransType\", \"ID\", \"OutID\"}");
     auto side = std::make_shared<TransDoorInfo>();
     size_t used = 0;
     if (!readSideMember(j, "show", &TransDoorInfo::show, *side, ctx, error, used) ||

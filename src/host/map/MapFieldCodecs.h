@@ -36,8 +36,8 @@ struct FieldCodec<std::shared_ptr<host::TransDoorInfo>> : SharedSideCodec<host::
                      std::string& error);
 };
 
-// An environment record: {"fog": true, "fogMode": 2, "LinearFogColor": [1, 1, 1, 1], ...}; fields left out keep
-// their defaults, unknown fields are an error.
+// An environment record: {"fog": true, "fogMode": 2, "LinearFogColor": [1, 1, 1, 1], ...}; fields left out
+// keep their defaults, unknown fields are an error.
 template <>
 struct FieldCodec<host::EnvironmentData> : FieldCodecBase<host::EnvironmentData> {
     static host::EnvironmentData copy(const host::EnvironmentData& v, const CloneContext&) { return v; }

@@ -33,8 +33,8 @@ public:
 
     // Takes the record's state and, with a colour grid, places and scales the tile on its cell.
     void RecoverFromData(const ColorGridBehaviour* colorGrid, const mgd_base& data);
-    // Makes this tile like `grid`: transform values, active state, name, cell and kind code, plus what the kind
-    // adds. `grid` is expected to be of the same kind; the kind's own part is skipped when it is not.
+    // Makes this tile like `grid`: transform values, active state, name, cell and kind code, plus what the
+    // kind adds. `grid` is expected to be of the same kind; the kind's own part is skipped when it is not.
     virtual void Copy(const MapGridBase& grid);
     // Design-time placement by the colour grid above the tile; nothing while the game runs.
     void MapGridBase_freshPos();

@@ -39,7 +39,7 @@ void showPiece(const std::vector<Ref<SceneObject>>& pieces, size_t index, bool s
 void MapGridDitch::FreshWith(const DitchCells& ditches) {
     for (const DitchSide& side : kDitchSides)
         if ((this->*side.pieces).size() != kPiecesPerSide) return;
-    auto ditchAt = [&](const int32_t (&offset)[2]) { return ditches.has(Row + offset[0], Col + offset[1]); };
+    auto ditchAt = [&](const int32_t(&offset)[2]) { return ditches.has(Row + offset[0], Col + offset[1]); };
     for (const DitchSide& side : kDitchSides) {
         const std::vector<Ref<SceneObject>>& pieces = this->*side.pieces;
         if (!pieces[0]) continue;

@@ -29,8 +29,8 @@ public:
     void Copy(const MapGridBase& grid) override;
     void _EditorUpdate() override;
 
-    // Rejoins this ditch against the ditch records of a map (normally its Ditches); nothing for an empty list.
-    // Builds the neighbour set for this one call: to rejoin every ditch of a map use FreshAll.
+    // Rejoins this ditch against the ditch records of a map (normally its Ditches); nothing for an empty
+    // list. Builds the neighbour set for this one call: to rejoin every ditch of a map use FreshAll.
     void FreshDitches(const std::vector<std::shared_ptr<mgd_base>>& grids);
     // Rejoins this ditch against a prepared neighbour set.
     void FreshWith(const DitchCells& ditches);

@@ -20,7 +20,9 @@ std::shared_ptr<TransDoorInfo> freshCopy(const std::shared_ptr<TransDoorInfo>& s
 }  // namespace
 
 mgd_base::mgd_base(const MapGridBase& grid)
-    : gridName(grid.sceneObject()->name()), row(grid.Row), col(grid.Col),
+    : gridName(grid.sceneObject()->name()),
+      row(grid.Row),
+      col(grid.Col),
       gridType(static_cast<int32_t>(grid.GridType)) {}
 
 mgd_block::mgd_block(const MapGridBlock& grid) : mgd_sprender(grid) {}
@@ -51,8 +53,11 @@ mgd_needle::mgd_needle(const MapGridNeedle& grid) : mgd_base(grid) {}
 mgd_tnt::mgd_tnt(const MapGridTnt& grid) : mgd_sprender(grid) {}
 
 mgd_trans_door::mgd_trans_door(const MapGridTransDoor& grid)
-    : mgd_sprender(grid), Left(freshCopy(grid.Left)), Right(freshCopy(grid.Right)),
-      Bottom(freshCopy(grid.Bottom)), Top(freshCopy(grid.Top)) {}
+    : mgd_sprender(grid),
+      Left(freshCopy(grid.Left)),
+      Right(freshCopy(grid.Right)),
+      Bottom(freshCopy(grid.Bottom)),
+      Top(freshCopy(grid.Top)) {}
 
 mgd_wall::mgd_wall(const MapGridWall& grid)
     : mgd_sprender(grid), Left(grid.Left), Top(grid.Top), Right(grid.Right), Bottom(grid.Bottom) {}

@@ -33,7 +33,8 @@ void MatRenderHolder::ShowObject(int index) {
         return;
     }
     for (size_t i = 0; i < ObjectTargets.size(); ++i)
-        if (const Ref<SceneObject>& target = ObjectTargets[i]) target->setActive(static_cast<int>(i) == index);
+        if (const Ref<SceneObject>& target = ObjectTargets[i])
+            target->setActive(static_cast<int>(i) == index);
 }
 
 void GroundReSize::FreshSize(float cameraSize, float cameraRx) {
@@ -72,7 +73,8 @@ Routine GroundGridRoot::layOut() {
             SceneObject* made = instantiate(*cell, transform());
             if (!made) co_return;  // the template is broken: logged by instantiate
             Transform* t = made->transform();
-            t->setLocalPosition(Vector3(x0 + a * static_cast<float>(j), 0.0f, z0 + (a / s) * static_cast<float>(i)));
+            t->setLocalPosition(
+                Vector3(x0 + a * static_cast<float>(j), 0.0f, z0 + (a / s) * static_cast<float>(i)));
             t->setLocalRotation(Quaternion::euler(Vector3(90.0f, 0.0f, 0.0f)));
             t->setLocalScale(Vector3(k, k / s, 1.0f));
         }

@@ -7,8 +7,8 @@
 #include "host/geometry/CxMath2D.h"
 
 // Every expected value below comes from cxmath2d_expected.py (exact fractions or an independent method:
-// Cramer's rule, projections, shoelace, winding numbers, monotone-chain hulls, grid sums, angle sweeps), or is
-// given by hand where the answer is a rule for degenerate input.
+// Cramer's rule, projections, shoelace, winding numbers, monotone-chain hulls, grid sums, angle sweeps), or
+// is given by hand where the answer is a rule for degenerate input.
 namespace fern::host::test {
 namespace {
 
@@ -56,7 +56,8 @@ TEST(CxMath2D, OnlineIsAnExactTest) {
     EXPECT_TRUE(M::online(Seg({0, 0}, {4, 4}), {1, 1}));
     EXPECT_FALSE(M::online(slanted, {6, 2})) << "on the line, beyond the end";
     // (0.02, 0.1) is a fifth of the way to (0.1, 0.5), but rounded to floats it is off that line.
-    EXPECT_FALSE(M::online(Seg({0, 0}, {0.1f, 0.5f}), {0.1f / 5, 0.5f / 5})) << "off the segment by rounding only";
+    EXPECT_FALSE(M::online(Seg({0, 0}, {0.1f, 0.5f}), {0.1f / 5, 0.5f / 5}))
+        << "off the segment by rounding only";
     EXPECT_TRUE(M::online(Seg({2, 2}, {2, 2}), {2, 2})) << "a segment of no length holds its point";
     EXPECT_FALSE(M::online(Seg({2, 2}, {2, 2}), {2, 3}));
 }
@@ -86,9 +87,10 @@ TEST(CxMath2D, PointsAgainstSegmentsAndLines) {
         P p, s, e;
         float r;
     };
-    for (const Relation& c : {Relation{{1, 1}, {0, 0}, {2, 0}, 0.5f}, Relation{{-1, 3}, {0, 0}, {2, 0}, -0.5f},
-                              Relation{{5, -2}, {0, 0}, {2, 0}, 2.5f}, Relation{{3, 4}, {1, 1}, {1, 5}, 0.75f},
-                              Relation{{7, 7}, {1, 1}, {1, 1}, 0.0f}})
+    for (const Relation& c :
+         {Relation{{1, 1}, {0, 0}, {2, 0}, 0.5f}, Relation{{-1, 3}, {0, 0}, {2, 0}, -0.5f},
+          Relation{{5, -2}, {0, 0}, {2, 0}, 2.5f}, Relation{{3, 4}, {1, 1}, {1, 5}, 0.75f},
+          Relation{{7, 7}, {1, 1}, {1, 1}, 0.0f}})
         EXPECT_FLOAT_EQ(M::relation(c.p, Seg(c.s, c.e)), c.r);
     expectPoint(M::perpendicular({3, 4}, Seg({1, 1}, {1, 5})), {1, 4}, "foot");
     expectPoint(M::perpendicular({5, -2}, Seg({0, 0}, {2, 0})), {5, 0}, "foot beyond the end");
@@ -140,17 +142,19 @@ TEST(CxMath2D, SegmentCrossings) {
     };
     const Case cases[] = {
         {Seg({0, 0}, {2, 2}), Seg({0, 2}, {2, 0}), true, true, true},
-        {Seg({0, 0}, {2, 0}), Seg({2, 0}, {3, 5}), true, false, true},    // touching at an end
-        {Seg({0, 0}, {2, 0}), Seg({1, 0}, {1, 3}), true, false, true},    // an end on the other
-        {Seg({0, 0}, {1, 1}), Seg({2, 0}, {3, -1}), false, false, true},   // apart; u ends on v's line x + y = 2
+        {Seg({0, 0}, {2, 0}), Seg({2, 0}, {3, 5}), true, false, true},  // touching at an end
+        {Seg({0, 0}, {2, 0}), Seg({1, 0}, {1, 3}), true, false, true},  // an end on the other
+        {Seg({0, 0}, {1, 1}), Seg({2, 0}, {3, -1}), false, false,
+         true},  // apart; u ends on v's line x + y = 2
         {Seg({0, 0}, {1, 0}), Seg({3, 1}, {3, -1}), false, false, false},  // v's line x = 3 is beyond u
         {Seg({0, 0}, {4, 0}), Seg({3, 1}, {3, 2}), false, false, true},    // apart, but u crosses v's line
-        {Seg({0, 0}, {2, 0}), Seg({1, 0}, {3, 0}), true, false, true},    // overlapping collinear
-        {Seg({0, 0}, {1, 0}), Seg({2, 0}, {3, 0}), false, false, true},   // collinear, apart
-        {Seg({1, 1}, {1, 1}), Seg({0, 0}, {2, 2}), true, false, true},    // a point on a segment
+        {Seg({0, 0}, {2, 0}), Seg({1, 0}, {3, 0}), true, false, true},     // overlapping collinear
+        {Seg({0, 0}, {1, 0}), Seg({2, 0}, {3, 0}), false, false, true},    // collinear, apart
+        {Seg({1, 1}, {1, 1}), Seg({0, 0}, {2, 2}), true, false, true},     // a point on a segment
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(M::intersect(c.u, c.v), c.meet) << c.u.s.x << "," << c.u.s.y << " " << c.v.s.x << "," << c.v.s.y;
+        EXPECT_EQ(M::intersect(c.u, c.v), c.meet)
+            << c.u.s.x << "," << c.u.s.y << " " << c.v.s.x << "," << c.v.s.y;
         EXPECT_EQ(M::intersect_A(c.u, c.v), c.proper) << c.u.s.x << "," << c.u.s.y;
         EXPECT_EQ(M::intersect_l(c.u, c.v), c.meetsLine) << c.u.s.x << "," << c.u.s.y;
     }
@@ -181,8 +185,9 @@ TEST(CxMath2D, Lines) {
         M::LINE l;
         P p, image;
     };
-    for (const Mirror& m : {Mirror{M::LINE(1, -1, 0), {2, 0}, {0, 2}}, Mirror{M::LINE(0, 1, -1), {3, 5}, {3, -3}},
-                            Mirror{M::LINE(1, 1, -2), {0, 0}, {2, 2}}, Mirror{M::LINE(0, 0, 4), {3, 5}, {3, 5}}})
+    for (const Mirror& m :
+         {Mirror{M::LINE(1, -1, 0), {2, 0}, {0, 2}}, Mirror{M::LINE(0, 1, -1), {3, 5}, {3, -3}},
+          Mirror{M::LINE(1, 1, -2), {0, 0}, {2, 2}}, Mirror{M::LINE(0, 0, 4), {3, 5}, {3, 5}}})
         expectPoint(M::symmetry(m.l, m.p), m.image, "mirror image");
 
     P p(7, 7);
@@ -262,7 +267,8 @@ TEST(CxMath2D, PolygonAreaOrientationConvexityAndSimplicity) {
     EXPECT_FALSE(M::isccwize(kClockwiseSquare));
     std::vector<bool> bc;
     M::checkconvex(kArrow, bc);
-    EXPECT_EQ(bc, (std::vector<bool>{true, false, true, true})) << "the arrow's notch is its only reflex vertex";
+    EXPECT_EQ(bc, (std::vector<bool>{true, false, true, true}))
+        << "the arrow's notch is its only reflex vertex";
     M::checkconvex(kL, bc);
     EXPECT_EQ(bc, (std::vector<bool>{true, true, true, false, true, true}));
     // Fewer than three points.
@@ -327,7 +333,8 @@ TEST(CxMath2D, Centroids) {
     expectPoint(M::cg_simple({}), {0, 0}, "no polygon");
     expectPoint(M::cg_simple({{2, 2}, {4, 4}}), {3, 3}, "no area: the mean of the vertices");
     expectPoint(M::gravitycenter({{2, 2}}), {0, 0}, "no triangle");
-    // The second triangle's area (-1/2) cancels the first's: no weight to average with, the first centre stays.
+    // The second triangle's area (-1/2) cancels the first's: no weight to average with, the first centre
+    // stays.
     expectPoint(M::gravitycenter({{0, 0}, {1, 0}, {1, 1}, {1, 0}}), {2.0f / 3, 1.0f / 3}, "cancelled fan");
 
     M::Part positive, negative;
@@ -358,8 +365,8 @@ TEST(CxMath2D, APointInsideAndTheKernel) {
     EXPECT_EQ(M::insidepolygon(kL, p) != 2, true);
     EXPECT_TRUE(M::core_exist(kArrow, p));
     // A star-free shape: two squares joined by a thin bar have no point seeing all of it.
-    const Poly dumbbell = {{0, 0}, {2, 0}, {2, 0.9f}, {8, 0.9f}, {8, 0}, {10, 0}, {10, 2},
-                           {8, 2}, {8, 1.1f}, {2, 1.1f}, {2, 2}, {0, 2}};
+    const Poly dumbbell = {{0, 0},  {2, 0}, {2, 0.9f}, {8, 0.9f}, {8, 0}, {10, 0},
+                           {10, 2}, {8, 2}, {8, 1.1f}, {2, 1.1f}, {2, 2}, {0, 2}};
     EXPECT_FALSE(M::core_exist(dumbbell, p));
 }
 
@@ -408,12 +415,14 @@ TEST(CxMath2D, TangentsFromAPoint) {
     };
     // The tangent vertices, as a pair, come from the script; which is rp and which lp was worked by hand for
     // (5, 1) (rp is where the polygon turns back toward p going round it, lp where it turns away).
-    for (const Case& c : {Case{{5, 1}, {2, 2}, {2, 0}}, Case{{-3, -3}, {2, 0}, {0, 2}}, Case{{1, 6}, {0, 2}, {2, 2}}}) {
+    for (const Case& c :
+         {Case{{5, 1}, {2, 2}, {2, 0}}, Case{{-3, -3}, {2, 0}, {0, 2}}, Case{{1, 6}, {0, 2}, {2, 2}}}) {
         P rp, lp;
         M::pointtangentpoly(square, c.p, rp, lp);
         const bool same = rp == c.rp && lp == c.lp;
         const bool swapped = rp == c.lp && lp == c.rp;
-        EXPECT_TRUE(same || swapped) << c.p.x << ", " << c.p.y << ": " << rp.x << "," << rp.y << " " << lp.x << "," << lp.y;
+        EXPECT_TRUE(same || swapped) << c.p.x << ", " << c.p.y << ": " << rp.x << "," << rp.y << " " << lp.x
+                                     << "," << lp.y;
         if (c.p == P(5, 1)) {
             EXPECT_TRUE(same);
         }
@@ -476,7 +485,8 @@ TEST(CxMath2D, RectanglesAndCircles) {
     for (const Relation& c : {Relation{{0, 0}, 1, {2, 0}, 1, 2}, Relation{{0, 0}, 3, {1, 0}, 1, 5},
                               Relation{{0, 0}, 1, {5, 0}, 1, 1}, Relation{{0, 0}, 2, {1, 0}, 1, 4},
                               Relation{{0, 0}, 1, {1, 0}, 1, 3}, Relation{{0, 0}, 1, {0, 0}, 1, 4}})
-        EXPECT_EQ(M::CircleRelation(c.p1, c.r1, c.p2, c.r2), c.relation) << c.p2.x << " " << c.r1 << " " << c.r2;
+        EXPECT_EQ(M::CircleRelation(c.p1, c.r1, c.p2, c.r2), c.relation)
+            << c.p2.x << " " << c.r1 << " " << c.r2;
 
     // Corners from the top left or the bottom left, each way round.
     const P tl(0, 2), tr(4, 2), br(4, 0), bl(0, 0);
@@ -538,7 +548,8 @@ TEST(CxMath2D, InscribedCircles) {
         P p1, p2, p3, centre;
         float r;
     };
-    for (const Case& c : {Case{{0, 0}, {4, 0}, {0, 3}, {1, 1}, 1}, Case{{0, 0}, {2, 0}, {1, 1.7320508f}, {1, 0.5773503f}, 0.5773503f},
+    for (const Case& c : {Case{{0, 0}, {4, 0}, {0, 3}, {1, 1}, 1},
+                          Case{{0, 0}, {2, 0}, {1, 1.7320508f}, {1, 0.5773503f}, 0.5773503f},
                           Case{{1, 1}, {7, 1}, {1, 9}, {3, 3}, 2}}) {
         P rp;
         float r = 0;

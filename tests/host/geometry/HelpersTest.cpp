@@ -56,7 +56,8 @@ TEST(CxRandom, EqualSeedsGiveTheSampleGeneratorsSequence) {
 }
 
 TEST(CxSort, AStableMergeSortWithTheCallersOrder) {
-    std::vector<std::pair<int, char>> items = {{3, 'a'}, {1, 'b'}, {3, 'c'}, {2, 'd'}, {1, 'e'}, {3, 'f'}, {0, 'g'}};
+    std::vector<std::pair<int, char>> items = {{3, 'a'}, {1, 'b'}, {3, 'c'}, {2, 'd'},
+                                               {1, 'e'}, {3, 'f'}, {0, 'g'}};
     CxSort::Sort(items, [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string order;
     for (const auto& item : items)

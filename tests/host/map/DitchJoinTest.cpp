@@ -33,28 +33,23 @@ struct Layout {
 
 const std::vector<Layout>& layouts() {
     static const std::vector<Layout> all = {
-        {"straight", {"###"}, {{1, 2, "-++++", "+-+-+", "-++++", "+-+-+"}, {1, 1, "-++++", "+-+-+", "++---", "++---"}}},
+        {"straight",
+         {"###"},
+         {{1, 2, "-++++", "+-+-+", "-++++", "+-+-+"}, {1, 1, "-++++", "+-+-+", "++---", "++---"}}},
         {"corner",
-         {"#.",
-          "##"},
+         {"#.", "##"},
          {{1, 1, "-++++", "-++++", "+-+-+", "++---"}, {2, 1, "+--++", "++---", "++---", "-++++"}}},
         {"T",
-         {"###",
-          ".#."},
+         {"###", ".#."},
          {{2, 2, "-++++", "+-+-+", "-++++", "-++++"}, {1, 2, "++---", "-++++", "+--++", "++---"}}},
         {"cross",
-         {".#.",
-          "###",
-          ".#."},
+         {".#.", "###", ".#."},
          {{2, 2, "-++++", "-++++", "-++++", "-++++"}, {2, 3, "++---", "++---", "-++++", "+--++"}}},
         {"isolated",
-         {"....#",
-          ".....",
-          "#...."},
+         {"....#", ".....", "#...."},
          {{3, 5, "++---", "++---", "++---", "++---"}, {1, 1, "++---", "++---", "++---", "++---"}}},
         {"block at the map border",
-         {"##",
-          "##"},
+         {"##", "##"},
          {{1, 1, "-++++", "-++++", "+-+-+", "++---"},
           {2, 2, "+-+-+", "++---", "-++++", "-++++"},
           {2, 1, "-++++", "+-+-+", "++---", "-++++"},
@@ -68,8 +63,9 @@ protected:
     // A ditch tile with its twenty pieces (children "r0".."b4"), all shown.
     MapGridDitch* ditch(int32_t row, int32_t col) {
         MapGridDitch* d = tile<MapGridDitch>("ditch", row, col);
-        for (auto [list, side] : {std::pair{&MapGridDitch::m_right, 'r'}, std::pair{&MapGridDitch::m_top, 't'},
-                                  std::pair{&MapGridDitch::m_left, 'l'}, std::pair{&MapGridDitch::m_bottom, 'b'}}) {
+        for (auto [list, side] :
+             {std::pair{&MapGridDitch::m_right, 'r'}, std::pair{&MapGridDitch::m_top, 't'},
+              std::pair{&MapGridDitch::m_left, 'l'}, std::pair{&MapGridDitch::m_bottom, 'b'}}) {
             for (int i = 0; i < 5; ++i) {
                 SceneObject* piece = SceneObject::create(std::string(1, side) + std::to_string(i));
                 piece->transform()->setParent(d->transform());
@@ -104,8 +100,8 @@ protected:
     void expectChecks(const Layout& layout, const char* how) {
         for (const Check& c : layout.checks) {
             MapGridDitch* d = ditches.at({c.row, c.col});
-            const std::string where = std::string(layout.name) + " " + how + " at (" + std::to_string(c.row) + ", " +
-                                      std::to_string(c.col) + ")";
+            const std::string where = std::string(layout.name) + " " + how + " at (" + std::to_string(c.row) +
+                                      ", " + std::to_string(c.col) + ")";
             EXPECT_EQ(pieces(d->m_right), c.right) << where << " right";
             EXPECT_EQ(pieces(d->m_top), c.top) << where << " top";
             EXPECT_EQ(pieces(d->m_left), c.left) << where << " left";
@@ -173,9 +169,9 @@ TEST_F(DitchJoinTest, IncompleteSidesAndMissingBanksAreLeftAlone) {
     MapGridDitch* noBank = ditch(5, 5);
     noBank->m_left[0] = nullptr;
     noBank->m_top[2] = nullptr;
-    std::vector<std::shared_ptr<mgd_base>> cells = {record<mgd_ditch>("", 1, 2, MapConfig::GridType::t_ditch1),
-                                                    record<mgd_ditch>("", 5, 5, MapConfig::GridType::t_ditch1),
-                                                    nullptr};
+    std::vector<std::shared_ptr<mgd_base>> cells = {
+        record<mgd_ditch>("", 1, 2, MapConfig::GridType::t_ditch1),
+        record<mgd_ditch>("", 5, 5, MapConfig::GridType::t_ditch1), nullptr};
     shortSide->FreshDitches(cells);
     EXPECT_EQ(pieces(shortSide->m_right), "+++++") << "a side list not of five leaves every side unchanged";
     noBank->FreshDitches(cells);

@@ -77,7 +77,10 @@ TEST(MapDataCodec, MalformedPayloadsAreRefusedWithTheReason) {
         {"oversized name", kNameLength, {0xff, 0xff, 0xff, 0x7f}, "a text of 2147483647 bytes"},
         {"name not in UTF-8", kNameLength, {1, 0, 0, 0, 0xc0}, "MapInfo.Name: the text is not UTF-8"},
         {"presence mark", kFirstMark, {2}, "Blocks: presence mark 2"},
-        {"record count beyond the payload", kFirstMark, {1, 0xff, 0xff, 0xff, 0xff}, "4294967295 records cannot fit"},
+        {"record count beyond the payload",
+         kFirstMark,
+         {1, 0xff, 0xff, 0xff, 0xff},
+         "4294967295 records cannot fit"},
         {"count claiming more records than bytes", kFirstMark, {1, 1, 0, 0, 0}, "1 records cannot fit"},
     };
     for (const Damage& c : cases) {

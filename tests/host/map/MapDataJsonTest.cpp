@@ -41,18 +41,23 @@ struct BadJson {
 
 TEST(MapDataJson, MistakesAreRefusedWithThePathOfTheField) {
     const char* wall = R"("gridName": "w", "row": 1, "col": 2, "gridType": 300)";
-    const std::string walls = std::string(R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1}, "Walls": [{)") +
-                              wall;
+    const std::string walls =
+        std::string(R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1}, "Walls": [{)") + wall;
     const BadJson cases[] = {
         {"[]", "expected a JSON object"},
         {R"({"MapInfo": {"Name": "m", "GroundIndex": 1}})", "Version: missing"},
         {R"({"Version": 1})", "MapInfo: missing"},
-        {R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1, "Size": 3}})", "MapInfo.Size: unknown field"},
-        {R"({"Version": 1.5, "MapInfo": {"Name": "m", "GroundIndex": 1}})", "Version: expected a whole number"},
-        {R"({"Version": 4294967296, "MapInfo": {"Name": "m", "GroundIndex": 1}})", "Version: out of the 32-bit range"},
+        {R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1, "Size": 3}})",
+         "MapInfo.Size: unknown field"},
+        {R"({"Version": 1.5, "MapInfo": {"Name": "m", "GroundIndex": 1}})",
+         "Version: expected a whole number"},
+        {R"({"Version": 4294967296, "MapInfo": {"Name": "m", "GroundIndex": 1}})",
+         "Version: out of the 32-bit range"},
         {R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1}, "Wall": []})", "Wall: unknown field"},
-        {R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1}, "Walls": {}})", "Walls: expected an array"},
-        {R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1}, "Walls": [3]})", "Walls[0]: expected an object"},
+        {R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1}, "Walls": {}})",
+         "Walls: expected an array"},
+        {R"({"Version": 1, "MapInfo": {"Name": "m", "GroundIndex": 1}, "Walls": [3]})",
+         "Walls[0]: expected an object"},
     };
     for (const BadJson& c : cases) {
         std::string error;
@@ -61,8 +66,10 @@ TEST(MapDataJson, MistakesAreRefusedWithThePathOfTheField) {
     }
     const BadJson recordCases[] = {
         {R"(, "Left": true, "Top": false, "Right": false}]})", "Walls[0].Bottom: missing"},
-        {R"(, "Left": 1, "Top": false, "Right": false, "Bottom": false}]})", "Walls[0].Left: expected true or false"},
-        {R"(, "Left": true, "Top": false, "Right": false, "Bottom": false, "ob": true}]})", "Walls[0].ob: unknown field"},
+        {R"(, "Left": 1, "Top": false, "Right": false, "Bottom": false}]})",
+         "Walls[0].Left: expected true or false"},
+        {R"(, "Left": true, "Top": false, "Right": false, "Bottom": false, "ob": true}]})",
+         "Walls[0].ob: unknown field"},
     };
     for (const BadJson& c : recordCases) {
         std::string error;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MapTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
@@ -20,7 +21,6 @@
 #include "host/map/GameMapBehaviour.h"
 #include "host/map/MapComponents.h"
 #include "host/map/MapSceneParts.h"
-#include "MapTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -112,8 +112,8 @@ TEST_F(MapScenePartsTest, TheGroundRootLaysOutOneRowPerFrameAfterTwoWaitingFrame
     SceneObject* gridObject = SceneObject::create("ColorGrid");
     auto* grid = gridObject->addComponent<ColorGridBehaviour>();
     std::string error;
-    std::unique_ptr<Template> cell =
-        Template::parse(R"({"format": 1, "objects": [{"name": "cell"}]})", "cell", "cell.template.json", error);
+    std::unique_ptr<Template> cell = Template::parse(R"({"format": 1, "objects": [{"name": "cell"}]})",
+                                                     "cell", "cell.template.json", error);
     ASSERT_TRUE(cell) << error;
     SceneObject* rootObject = SceneObject::create("Ground");
     auto* root = rootObject->addComponent<GroundGridRoot>();
@@ -134,7 +134,8 @@ TEST_F(MapScenePartsTest, TheGroundRootLaysOutOneRowPerFrameAfterTwoWaitingFrame
     expectVector(first->localPosition(), {-10, 0, -18.311619f}, "first cell");
     expectVector(first->localScale(), {0.9765625f, 1.1921627f, 1}, "k = 2.5 / 2.56, k / sin 55");
     expectVector(first->localEulerAngles(), {90, 0, 0}, "lying flat");
-    expectVector(rootObject->transform()->child(17 * 9 - 1)->localPosition(), {10, 0, 30.519364f}, "last cell");
+    expectVector(rootObject->transform()->child(17 * 9 - 1)->localPosition(), {10, 0, 30.519364f},
+                 "last cell");
 }
 
 TEST_F(MapScenePartsTest, AGroundRootWithoutItsGridOrCellMakesNothing) {
@@ -144,8 +145,8 @@ TEST_F(MapScenePartsTest, AGroundRootWithoutItsGridOrCellMakesNothing) {
     auto* grid = gridObject->addComponent<ColorGridBehaviour>();
     grid->Rows = 0;
     std::string error;
-    std::unique_ptr<Template> cell =
-        Template::parse(R"({"format": 1, "objects": [{"name": "cell"}]})", "cell", "cell.template.json", error);
+    std::unique_ptr<Template> cell = Template::parse(R"({"format": 1, "objects": [{"name": "cell"}]})",
+                                                     "cell", "cell.template.json", error);
     SceneObject* emptyGrid = SceneObject::create("Ground2");
     auto* second = emptyGrid->addComponent<GroundGridRoot>();
     second->m_colorGrid = grid;

@@ -53,7 +53,8 @@ TEST_F(MapSceneTest, TilesArePlacedOnTheirCellByTheColourGrid) {
         colorGrid->OffsetZ = c.offsetZ;
         colorGrid->CameraRotationX = c.tilt;
         auto* needle = tile<MapGridNeedle>("needle", 0, 0);
-        needle->RecoverFromData(colorGrid, *record<mgd_needle>("needle_x", c.row, c.col, MapConfig::GridType::t_neeble1));
+        needle->RecoverFromData(
+            colorGrid, *record<mgd_needle>("needle_x", c.row, c.col, MapConfig::GridType::t_neeble1));
         const std::string what = "cell (" + std::to_string(c.row) + ", " + std::to_string(c.col) + ")";
         expectVector(needle->transform()->localPosition(), c.position, what);
         expectVector(needle->transform()->localScale(), c.scale, what);

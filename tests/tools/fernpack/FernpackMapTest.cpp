@@ -73,7 +73,8 @@ TEST_F(FernpackMapTest, AMistakeInAMapFailsTheBuildNamingTheFileAndTheField) {
         "Walls": [{"gridName": "w", "row": 1, "col": 1, "gridType": 300, "Left": true, "Top": false,
                    "Right": false, "Botom": false}]})");
     EXPECT_EQ(badField.code, 1);
-    EXPECT_NE(badField.err.find("map_12.map.json: Walls[0].Bottom: missing"), std::string::npos) << badField.err;
+    EXPECT_NE(badField.err.find("map_12.map.json: Walls[0].Bottom: missing"), std::string::npos)
+        << badField.err;
 }
 
 // The demo's map pack, built as the main job builds it, restored into tiles from its own templates the way
@@ -164,7 +165,8 @@ TEST(FernpackDemoMap, TheDemoMapPackRestoresIntoTilesAndCapturesBackToItsSource)
 
     host::MapData captured;
     ASSERT_TRUE(captured.SetMapData("map1", map));
-    nlohmann::json source = nlohmann::json::parse(std::ifstream(demo / "Publish/bundles/demo_maps/map1.map.json"));
+    nlohmann::json source =
+        nlohmann::json::parse(std::ifstream(demo / "Publish/bundles/demo_maps/map1.map.json"));
     EXPECT_EQ(nlohmann::json::parse(host::MapDataCodec::ToJson(captured).dump()), source);
 }
 
