@@ -5,6 +5,7 @@
 
 #include "app/ScriptSession.h"
 #include "engine/lua/Class.h"
+#include "host/HostBindings.h"
 
 namespace fern::app {
 
@@ -28,6 +29,7 @@ void ScriptSession::bindScriptApi() {
                       return entries;
                   })
         .function("screen", [this](int width, int height) { setScreen(width, height); });
+    host::bindCxMath2D(L, "fernhost.CxMath2D");
 
     // The simulated SDKs: outcomes queued for later calls, events sent on command (both arrive on later
     // frames), the desktop's network reachability, and the purchases made so far.

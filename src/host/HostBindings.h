@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/lua/LuaApi.h"
 
 // Registration of the host services' script API: every service class under the game's names. Each subsystem
@@ -15,6 +17,8 @@ void registerUiBindings(lua_State* L);
 void registerActionBindings(lua_State* L);
 void registerPlatformBindings(lua_State* L);
 void registerRenderBindings(lua_State* L);  // UIImageFuzzy, and the render components for scenes
+void registerMapBindings(lua_State* L);
+void registerGeometryBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
@@ -43,5 +47,14 @@ void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its e
 void bindAdBridges(lua_State* L);       // TopOnManager, TopOnRewardVideo, MaxManager, Max*Video, AdsConfig, ATAdWrapper
 void bindPaymentBridges(lua_State* L);  // OrvPaymentListener, OrvBridge, FBSDK
 void bindDeviceBridges(lua_State* L);   // AppsFlyerSDK, AdjustBridge, IDFAManager, Reachability, Email
+// map
+void bindMapData(lua_State* L);   // MapData, MapBaseInfo, the mgd_ records, EnemyDoorInfo, TransDoorInfo
+void bindMapScene(lua_State* L);  // GameMapBehaviour, ColorGridBehaviour
+void bindMapTiles(lua_State* L);  // MapGridBase and the tile kinds
+// geometry
+// CxMath2D with its LINESEG, LINE and Result types under `table`. Not part of the game scripts' API: only
+// fernhost --exec offers it (as fernhost.CxMath2D), to tools and tests.
+void bindCxMath2D(lua_State* L, const std::string& table);
+void bindGeometryHelpers(lua_State* L);  // CxTransfromUtils, TargetHolder, CxRKeep
 
 }  // namespace fern::host

@@ -11,6 +11,8 @@ void registerHostBindings(lua_State* L) {
     registerActionBindings(L);
     registerPlatformBindings(L);
     registerRenderBindings(L);
+    registerMapBindings(L);
+    registerGeometryBindings(L);
 }
 
 }  // namespace fern::host

@@ -12,6 +12,7 @@
 #include "host/core/ScriptBundle.h"
 #include "host/i18n/CxLanguageConfig.h"
 #include "host/i18n/CxLanguageDatas.h"
+#include "host/map/MapDataCodec.h"
 #include "host/update/BitRecover.h"
 #include "host/update/FilesConfig.h"
 
@@ -49,9 +50,16 @@ bool bundleJson(std::vector<std::uint8_t> bytes, const std::string& name, const 
     for (const std::string& assetName : bundle->allAssetNames()) {
         Asset* asset = bundle->loadAsset(assetName);
         if (!asset) return fail(error, "the asset '" + assetName + "' is damaged");
-        assets.push_back({{"name", assetName},
-                          {"type", std::string(assetTypeName(asset->assetType()))},
-                          {"size", asset->bytes().size()}});
+        nlohmann::json entry = {{"name", assetName},
+                                {"type", std::string(assetTypeName(asset->assetType()))},
+                                {"size", asset->bytes().size()}};
+        // Map data comes out in the JSON form fernpack builds it from.
+        if (asset->assetType() == AssetType::MapData) {
+            std::unique_ptr<host::MapData> map = host::MapDataCodec::FromBytes(asset->bytes(), error);
+            if (!map) return fail(error, "the map data '" + assetName + "' is damaged: " + error);
+            entry["map"] = nlohmann::json::parse(host::MapDataCodec::ToJson(*map).dump());
+        }
+        assets.push_back(std::move(entry));
     }
     bundle->unload(true);
     out = {{"kind", enciphered ? "scriptBundle" : "bundle"}, {"enciphered", enciphered}, {"assets", assets}};

@@ -17,6 +17,7 @@
 #include "engine/io/Files.h"
 #include "host/core/ScriptBundle.h"
 #include "host/core/Xxtea.h"
+#include "host/map/MapDataCodec.h"
 #include "host/update/FilesConfig.h"
 #include "host/update/UGFileUtil.h"
 #include "host/update/UpdateConfig.h"
@@ -32,6 +33,7 @@ using host::Update_1_2::UpdateConfig;
 
 constexpr std::string_view kTemplateSuffix = ".template.json";
 constexpr std::string_view kTextureSuffix = ".png";
+constexpr std::string_view kMapDataSuffix = ".map.json";
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -171,6 +173,10 @@ private:
                 } else if (name.ends_with(kTextureSuffix)) {
                     name.resize(name.size() - kTextureSuffix.size());
                     type = AssetType::Texture;
+                } else if (name.ends_with(kMapDataSuffix)) {
+                    name.resize(name.size() - kMapDataSuffix.size());
+                    type = AssetType::MapData;
+                    if (!mapDataBytes(path, *bytes)) return false;
                 }
                 // PNG data is compressed already; everything else is mostly text.
                 if (!writer.add(name, type, *bytes, type != AssetType::Texture))
@@ -180,6 +186,17 @@ private:
             std::string what = std::to_string(writer.assetCount()) + " assets";
             if (!addResource(name, writer.toBytes(), what)) return false;
         }
+        return true;
+    }
+
+    // A map's readable JSON form turned into the map data payload the host reads.
+    bool mapDataBytes(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+        nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (json.is_discarded()) return fail(error_, path.string() + ": not JSON");
+        std::string error;
+        std::unique_ptr<host::MapData> data = host::MapDataCodec::FromJson(json, error);
+        if (!data) return fail(error_, path.string() + ": " + error);
+        bytes = host::MapDataCodec::ToBytes(*data);
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include "engine/core/TextAsset.h"
 #include "engine/render/TextureResources.h"
 #include "engine/ui/Sprite.h"
+#include "host/map/MapDataCodec.h"
 
 namespace fern::host::Game {
 
@@ -88,8 +89,19 @@ Sprite* ABNode::LoadSprite(std::string_view name) {
     return keep(Made::Sprite, name, std::make_unique<Sprite>(texture, whole, Vector4{}, 100.0f, std::string(name)));
 }
 
-Asset* ABNode::LoadMapData(std::string_view name) {
-    return Load(name, AssetType::MapData);
+MapData* ABNode::LoadMapData(std::string_view name) {
+    if (!isLoaded()) return nullptr;
+    if (MapData* known = decoded<MapData>(Made::MapData, name)) return known;
+    Asset* asset = m_ab->loadAsset(name, AssetType::MapData);
+    if (!asset) return nullptr;
+    std::string error;
+    std::unique_ptr<MapData> data = MapDataCodec::FromBytes(asset->bytes(), error);
+    if (!data) {
+        Log::error("ABNode.LoadMapData: " + m_ab->name() + ":" + std::string(name) + ": " + error);
+        return nullptr;
+    }
+    data->setName(std::string(name));
+    return keep(Made::MapData, name, std::move(data));
 }
 
 Object* ABNode::LoadAudioClip(std::string_view name) {

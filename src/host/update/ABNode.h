@@ -16,12 +16,15 @@ class TextAsset;
 class Texture2D;
 }  // namespace fern
 
+namespace fern::host {
+class MapData;
+}
+
 namespace fern::host::Game {
 
 // A loaded asset bundle handed to scripts. Assets come out by name and type; the typed forms decode the
 // asset into the object the engine works with (a template to instantiate, a text asset, a texture, a sprite
-// over the whole of a texture) and keep it, so that loading a name again gives the same object. Map data
-// comes out as its raw asset until its decoder takes it over.
+// over the whole of a texture, a map's data) and keep it, so that loading a name again gives the same object.
 //
 // After ReleaseAB the node loads nothing more. ReleaseAB(true) also destroys everything loaded through it;
 // ReleaseAB(false) lets what was loaded live on (decoded objects as long as the node does).
@@ -46,14 +49,15 @@ public:
     // the same texture.
     Texture2D* LoadTexture(std::string_view name);
     Sprite* LoadSprite(std::string_view name);
-    Asset* LoadMapData(std::string_view name);
+    // The map data asset of that name, decoded; null (and a log line naming the fault) when it is damaged.
+    MapData* LoadMapData(std::string_view name);
     // Bundles carry no sounds: always null (logged).
     Object* LoadAudioClip(std::string_view name);
     void ReleaseAB(bool unloadAllLoadedObjects);
 
 private:
     // What a decoded object was made as: one picture gives both a texture and a sprite.
-    enum class Made { Template, TextAsset, Texture, Sprite };
+    enum class Made { Template, TextAsset, Texture, Sprite, MapData };
     using Key = std::pair<Made, std::string>;
 
     template <class T>

@@ -11,6 +11,7 @@
 #include "engine/lua/Class.h"
 #include "engine/ui/Sprite.h"
 #include "host/HostBindings.h"
+#include "host/map/MapData.h"
 #include "host/update/ABNode.h"
 #include "host/update/ResourceManager.h"
 
@@ -30,7 +31,7 @@ Object* loadTyped(ABNode& node, std::string_view name, const std::optional<std::
     if (*type == "TextAsset" || *type == "bytes") return node.LoadTextAsset(name);
     if (*type == "Sprite" || *type == "sprite") return node.LoadSprite(name);
     if (*type == "Texture2D" || *type == "texture") return node.LoadTexture(name);
-    if (*type == "MapData") return node.LoadMapData(name);
+    if (*type == "MapData" || *type == "mapdata") return node.LoadMapData(name);
     if (auto assetType = assetTypeFromName(*type)) return node.Load(name, *assetType);
     Log::error("ABNode.Load: unknown asset type \"" + *type + "\"");
     return nullptr;

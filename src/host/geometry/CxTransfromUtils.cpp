@@ -1,0 +1,62 @@
+#include "host/geometry/CxTransfromUtils.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Ray.h"
+
+namespace fern::host {
+
+CxTransfromUtils* CxTransfromUtils::Instance() {
+    if (_instance.alive()) return _instance.get();
+    if (!Engine::current()) {
+        Log::error("CxTransfromUtils.Instance: no engine is running");
+        return nullptr;
+    }
+    SceneObject* object = SceneObject::create("CxTransfromUtils");
+    object->addComponent<CxTransfromUtils>();
+    return _instance.alive() ? _instance.get() : nullptr;
+}
+
+void CxTransfromUtils::awake() {
+    if (_instance.alive() && _instance.get() != this) {
+        sceneObject()->world().destroy(sceneObject());
+        return;
+    }
+    sceneObject()->setName("CxTransfromUtils");
+    Engine::current()->scenes().dontDestroyOnLoad(sceneObject());
+    _instance = this;
+}
+
+void CxTransfromUtils::onDestroy() {
+    if (_instance.get() == this) _instance = nullptr;
+}
+
+Vector3 CxTransfromUtils::WorldToScreen(Vector3 worldPos) const {
+    const Camera* camera = _worldCamera.get();
+    if (!camera) return Vector3(0.0f, 0.0f, 0.0f);
+    return camera->worldToScreenPoint(worldPos);
+}
+
+Vector2 CxTransfromUtils::ScreenToUI(const RectTransform* rt, Vector2 screenPos) const {
+    if (!rt) return Vector2(0.0f, 0.0f);
+    Vector2 local;
+    bool hit = false;
+    if (const Camera* camera = _uiCamera.get()) {
+        const Ray ray = camera->screenPointToRay(Vector3(screenPos.x, screenPos.y, 0.0f));
+        hit = rt->screenPointToLocalPoint(screenPos, &ray, local);
+    } else {
+        hit = rt->screenPointToLocalPoint(screenPos, nullptr, local);
+    }
+    return hit ? local : Vector2(0.0f, 0.0f);
+}
+
+Vector2 CxTransfromUtils::WorldToUI(const RectTransform* rt, Vector3 worldPos) const {
+    const Vector3 screen = WorldToScreen(worldPos);
+    return ScreenToUI(rt, Vector2(screen.x, screen.y));
+}
+
+}  // namespace fern::host
