@@ -3,6 +3,7 @@
 
 #include "app/ScriptSession.h"
 #include "engine/lua/Class.h"
+#include "host/HostBindings.h"
 
 namespace fern::app {
 
@@ -26,6 +27,8 @@ void ScriptSession::bindScriptApi() {
                       return entries;
                   })
         .function("screen", [this](int width, int height) { setScreen(width, height); });
+    // Tools and tests drive the gesture recognizer, which game scripts cannot reach.
+    host::bindGestureTools(L, "fernhost");
 
     // arg[0] is the file, arg[1..] its arguments, as the stand-alone Lua interpreter sets them.
     lua::Stack<std::vector<std::string>>::push(L, args_);

@@ -13,6 +13,7 @@ void registerCoreBindings(lua_State* L);
 void registerUpdateBindings(lua_State* L);
 void registerUiBindings(lua_State* L);
 void registerActionBindings(lua_State* L);
+void registerInputBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
@@ -40,5 +41,12 @@ void bindUiWrappers(lua_State* L);  // Game.UGUIBehaviour, Game.UIBaseItem, Butt
 void bindPanels(lua_State* L);  // Game.PanelManager, PanelConfig, keepSize, TopMsgPanel, SPRenderOrder, ...
 // actions
 void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its easings, UIBaseItem's action host
+
+// input
+void bindTouchHandler(lua_State* L);  // TouchHandler
+void bindLineDrawing(lua_State* L);   // DrawLineBehaviour, LineRenderBehaviour, LineRenderBean, DrawBesizerLine, Line
+// Gesture, GestureTemplate, GestureNormalizer and GestureRecognizer under the table `owner` (for tools and
+// tests: `fernhost` of `fernhost --exec`); game scripts do not get them.
+void bindGestureTools(lua_State* L, const char* owner);
 
 }  // namespace fern::host

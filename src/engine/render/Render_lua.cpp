@@ -102,6 +102,7 @@ void registerRenderBindings(lua_State* L) {
     bindRenderEnums(L);
     bindRenderObjects(L);
     bindAnimatedRenderers(L);
+    bindLineRenderer(L);
     bindCamera(L);
 }
 
