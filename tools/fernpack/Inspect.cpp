@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "host/core/ScriptBundle.h"
 #include "host/i18n/CxLanguageConfig.h"
+#include "host/input/GestureTemplateCodec.h"
 #include "host/i18n/CxLanguageDatas.h"
 #include "host/update/BitRecover.h"
 #include "host/update/FilesConfig.h"
@@ -52,6 +53,12 @@ bool bundleJson(std::vector<std::uint8_t> bytes, const std::string& name, const 
         assets.push_back({{"name", assetName},
                           {"type", std::string(assetTypeName(asset->assetType()))},
                           {"size", asset->bytes().size()}});
+        if (asset->assetType() == AssetType::GestureTemplate) {
+            std::string reason;
+            auto gesture = host::GestureTemplateCodec::Decode(asset->bytes(), assetName, reason);
+            if (!gesture) return fail(error, "the gesture template '" + assetName + "' is damaged: " + reason);
+            assets.back()["gesture"] = nlohmann::json::parse(host::GestureTemplateCodec::ToJson(*gesture));
+        }
     }
     bundle->unload(true);
     out = {{"kind", enciphered ? "scriptBundle" : "bundle"}, {"enciphered", enciphered}, {"assets", assets}};

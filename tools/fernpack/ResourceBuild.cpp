@@ -16,6 +16,7 @@
 #include "engine/io/Files.h"
 #include "host/core/ScriptBundle.h"
 #include "host/core/Xxtea.h"
+#include "host/input/GestureTemplateCodec.h"
 #include "host/update/FilesConfig.h"
 #include "host/update/UGFileUtil.h"
 #include "host/update/UpdateConfig.h"
@@ -31,6 +32,7 @@ using host::Update_1_2::UpdateConfig;
 
 constexpr std::string_view kTemplateSuffix = ".template.json";
 constexpr std::string_view kTextureSuffix = ".png";
+constexpr std::string_view kGestureSuffix = ".gesture.json";
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -169,6 +171,14 @@ private:
                 } else if (name.ends_with(kTextureSuffix)) {
                     name.resize(name.size() - kTextureSuffix.size());
                     type = AssetType::Texture;
+                } else if (name.ends_with(kGestureSuffix)) {
+                    name.resize(name.size() - kGestureSuffix.size());
+                    type = AssetType::GestureTemplate;
+                    std::string reason;
+                    auto gesture = host::GestureTemplateCodec::FromJson(
+                        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), name, reason);
+                    if (!gesture) return fail(error_, "gesture template " + path.string() + ": " + reason);
+                    *bytes = host::GestureTemplateCodec::Encode(*gesture);
                 }
                 // PNG data is compressed already; everything else is mostly text.
                 if (!writer.add(name, type, *bytes, type != AssetType::Texture))
