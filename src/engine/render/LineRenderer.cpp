@@ -47,12 +47,12 @@ void LineRenderer::setPosition(int index, Vector3 position) {
     changed();
 }
 
-bool LineRenderer::setPositions(const std::vector<Vector3>& positions) {
+bool LineRenderer::setPositions(std::span<const Vector3> positions) {
     if (!std::all_of(positions.begin(), positions.end(), finite)) {
         Log::warning("LineRenderer.SetPositions: a position is not finite");
         return false;
     }
-    positions_ = positions;
+    positions_.assign(positions.begin(), positions.end());
     changed();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -28,7 +29,8 @@ public:
     // Out of range or not finite: ignored with a warning.
     void setPosition(int index, Vector3 position);
     // Replaces every position (the count follows); false, changing nothing, when one is not finite.
-    bool setPositions(const std::vector<Vector3>& positions);
+    bool setPositions(std::span<const Vector3> positions);
+    bool setPositions(const std::vector<Vector3>& positions) { return setPositions(std::span(positions)); }
     const std::vector<Vector3>& positions() const { return positions_; }
 
     bool loop() const { return loop_; }

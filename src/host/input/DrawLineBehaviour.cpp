@@ -1,6 +1,7 @@
 #include "host/input/DrawLineBehaviour.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "engine/core/Instantiate.h"
@@ -15,7 +16,13 @@ namespace {
 
 constexpr float kRingStepDegrees = 360.0f / DrawLineBehaviour::kRingPoints;
 
-void setPoints(LineRenderer& line, const std::vector<Vector3>& points) {
+void setPoints(LineRenderer& line, std::span<const Vector3> points) {
+    line.setPositions(points);
+}
+
+// Two points without a heap list: followers rewrite them every frame their objects move.
+void setPoints(LineRenderer& line, Vector3 start, Vector3 end) {
+    const Vector3 points[2] = {start, end};
     line.setPositions(points);
 }
 
@@ -88,7 +95,7 @@ std::vector<Vector3> DrawLineBehaviour::AnglePoints(Vector3 center, Vector3 forw
 int DrawLineBehaviour::DrawLine(Vector3 point0, Vector3 point1, int renderIndex) {
     LineRenderer* line = makeLine(renderIndex);
     if (!line) return -1;
-    setPoints(*line, {point0, point1});
+    setPoints(*line, point0, point1);
     line->setLoop(false);
     m_lines[++_lineIndex] = Ref<LineRenderer>(line);
     return _lineIndex;
@@ -191,7 +198,7 @@ void DrawLineBehaviour::follow(TLineNode& node) {
         bean->SetStart(start);
         bean->SetEnd(end);
     } else if (LineRenderer* line = node.m_line.get()) {
-        setPoints(*line, {start, end});
+        setPoints(*line, start, end);
     }
 }
 
@@ -210,7 +217,7 @@ void DrawLineBehaviour::follow(TCLineNode& node) {
         const float f = d > 0.0f ? (d - node.range) / d : 0.0f;
         if (f > 0.0f) {
             const Vector3 stop(p0.x + (p1.x - p0.x) * f, p1.y, p0.z + (p1.z - p0.z) * f);
-            setPoints(*straight, {p0, stop});
+            setPoints(*straight, p0, stop);
         } else {
             straight->setPositionCount(0);
         }

@@ -16,6 +16,12 @@
 #include "host/input/GestureTemplate.h"
 #include "support/LogCapture.h"
 
+// The counting operator new and delete below pair malloc with free; once GCC inlines them it sees a free of
+// what it takes for a new-expression's memory and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 // Counts allocations made while `gCounting` is set, to show that recognition allocates nothing once warm.
 namespace {
 std::atomic<bool> gCounting{false};
