@@ -13,6 +13,7 @@
 #include "host/input/GestureTemplate.h"
 #include "host/input/GestureTemplateAsset.h"
 #include "host/input/GestureTemplateCodec.h"
+#include "host/input/TouchGesture.h"
 
 namespace fern::host {
 
@@ -87,6 +88,11 @@ void bindGestureTools(lua_State* L, const char* owner) {
         .method("Recognize", &R::Recognize)
         .property("maxMatchDistance", &R::MaxMatchDistance)
         .property("TemplateCount", &R::TemplateCount);
+
+    // Tools may hand a touch gesture templates they made (a copy is kept).
+    lua::Class<TouchGesture>(L, "TouchGesture").method("AddGestureTemplate", [](TouchGesture& g, T* t) {
+        if (t) g.AddTemplate(std::make_shared<T>(t->templateId, t->points));
+    });
 }
 
 }  // namespace fern::host

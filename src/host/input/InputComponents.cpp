@@ -6,12 +6,14 @@
 #include "host/input/Line.h"
 #include "host/input/LineRenderBehaviour.h"
 #include "host/input/LineRenderRef.h"
+#include "host/input/TouchGesture.h"
 #include "host/input/TouchHandler.h"
 
 namespace fern::host {
 
 void registerInputComponents() {
     ComponentRegistry::add<TouchHandler>("TouchHandler");
+    ComponentRegistry::add<TouchGesture>("TouchGesture");
     ComponentRegistry::add<DrawLineBehaviour>("DrawLineBehaviour")
         .field("pfb_lineRenderRef", &DrawLineBehaviour::pfb_lineRenderRef);
     ComponentRegistry::add<LineRenderRef>("LineRenderRef").field("pfb_render", &LineRenderRef::pfb_render);

@@ -2,7 +2,7 @@
 
 namespace fern::host {
 
-// Makes TouchHandler, DrawLineBehaviour, LineRenderRef, LineRenderBehaviour, LineRenderBean,
+// Makes TouchHandler, TouchGesture, DrawLineBehaviour, LineRenderRef, LineRenderBehaviour, LineRenderBean,
 // DrawBesizerLine and Line known to scenes, templates and AddComponent by name, with their scene fields.
 // Safe to call more than once.
 void registerInputComponents();

@@ -11,7 +11,9 @@
 #include "host/input/InputComponents.h"
 #include "host/input/Line.h"
 #include "host/input/LineRenderBehaviour.h"
+#include "host/input/TouchGesture.h"
 #include "host/input/TouchHandler.h"
+#include "engine/assets/Asset.h"
 
 namespace fern::host {
 
@@ -37,6 +39,14 @@ void bindTouchHandler(lua_State* L) {
         .method("OnEndDrag", &T::OnEndDrag)
         .method("OnPointerClick", &T::OnPointerClick)
         .method("OnCancel", &T::OnCancel);
+    using G = TouchGesture;
+    lua::Class<G>(L, "TouchGesture")
+        .base<Component>()
+        .method("AddTemplate", [](G& g, Asset* asset) { return asset && g.AddTemplate(*asset); })
+        .method("RegistHandle", &G::RegistHandle)
+        .method("UnRegistHandle", &G::UnRegistHandle)
+        .property("TemplateCount", &G::TemplateCount)
+        .property("maxMatchDistance", &G::MaxMatchDistance, &G::SetMaxMatchDistance);
 }
 
 void bindLineDrawing(lua_State* L) {
