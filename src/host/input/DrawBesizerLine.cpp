@@ -38,7 +38,7 @@ std::vector<Vector3> DrawBesizerLine::PathControlPointGenerator(const std::vecto
     const size_t n = path.size();
     std::vector<Vector3> c(n + 2);
     if (n == 0) return c;
-    std::copy(path.begin(), path.end(), c.begin() + 1);
+    for (size_t i = 0; i < n; ++i) c[i + 1] = path[i];
     if (n == 1) {
         c[0] = c[2] = path[0];
         return c;
