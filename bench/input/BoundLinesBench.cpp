@@ -59,7 +59,8 @@ void BM_FollowBoundLines(benchmark::State& state) {
     const long before = allocationCount();
     for (auto _ : state) {
         z += 0.01f;
-        for (int i = 0; i < moving; ++i) ends[static_cast<size_t>(i)]->setPosition(Vector3(static_cast<float>(i), 0, z));
+        for (int i = 0; i < moving; ++i)
+            ends[static_cast<size_t>(i)]->setPosition(Vector3(static_cast<float>(i), 0, z));
         draw->lateUpdate();
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount() - before),

@@ -41,7 +41,8 @@ void BM_Recognize16Templates(benchmark::State& state) {
     for (int i = 0; i < 16; ++i) {
         auto t = std::make_unique<GestureTemplate>();
         t->BeginPoints();
-        for (Vector2 p : shape(i, random)) t->AddPoint(p);
+        for (Vector2 p : shape(i, random))
+            t->AddPoint(p);
         t->EndPoints();
         templates.push_back(t.get());
         owned.push_back(std::move(t));
@@ -50,10 +51,12 @@ void BM_Recognize16Templates(benchmark::State& state) {
     Gesture stroke;
     std::vector<Vector2> drawn = shape(13, random);
     stroke.OnBegin(drawn.front() * 200.0f);
-    for (size_t i = 1; i < drawn.size(); ++i) stroke.AddPoint(drawn[i] * 200.0f);
+    for (size_t i = 1; i < drawn.size(); ++i)
+        stroke.AddPoint(drawn[i] * 200.0f);
     GestureTemplate* found = recognizer.Recognize(stroke);  // warm: the shared flags and the cloud grow once
     const long before = allocationCount();
-    for (auto _ : state) benchmark::DoNotOptimize(found = recognizer.Recognize(stroke));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(found = recognizer.Recognize(stroke));
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
     state.counters["found13"] = found == templates[13] ? 1 : 0;

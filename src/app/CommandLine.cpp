@@ -29,6 +29,9 @@ options:
                                                       inject pointer input ("down", "move", "up")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
+                     and offers the stroke-gesture classes game scripts do not get: fernhost.Gesture,
+                     fernhost.GestureTemplate (new, FromJson, LoadAll(bundle file)), fernhost.GestureNormalizer
+                     and fernhost.GestureRecognizer.new(templates [, maxMatchDistance]).
   --help             print this text.
 
 exit codes: 0 success, 1 script error (--exec), 2 bad command line, application folder or settings file.

@@ -14,8 +14,8 @@ namespace fern {
 struct LineVertex {
     Vector3 position;
     Color color;
-    // u: path length from the first point over the whole length (0 at the start, 1 at the end; 0 everywhere on
-    // a line of no length); v: 0 on the left edge, 1 on the right edge.
+    // u: path length from the first point over the whole length (0 at the start, 1 at the end; 0 everywhere
+    // on a line of no length); v: 0 on the left edge, 1 on the right edge.
     Vector2 uv;
 };
 

@@ -94,7 +94,8 @@ void LineRenderer::setEndColor(Color color) {
 }
 
 void LineRenderer::setPointWidths(std::vector<float> widths) {
-    for (float& w : widths) w = checkedWidth(w);
+    for (float& w : widths)
+        w = checkedWidth(w);
     pointWidths_ = std::move(widths);
     changed();
 }
@@ -128,7 +129,8 @@ const LineGeometry& LineRenderer::geometry() {
     } else {
         builtWith_ = t->localToWorldMatrix();
         worldPoints_.resize(positions_.size());
-        for (size_t i = 0; i < positions_.size(); ++i) worldPoints_[i] = builtWith_.multiplyPoint3x4(positions_[i]);
+        for (size_t i = 0; i < positions_.size(); ++i)
+            worldPoints_[i] = builtWith_.multiplyPoint3x4(positions_[i]);
         shape.points = worldPoints_;
         Vector3 n = builtWith_.multiplyVector(faceNormal_);
         if (n.sqrMagnitude() > 0.0f) shape.normal = n;

@@ -47,8 +47,8 @@ public:
     void setStartColor(Color color);
     Color endColor() const { return endColor_; }
     void setEndColor(Color color);
-    // Per-point widths and colours: used instead of the start-to-end blend while their list is exactly as long
-    // as the positions; empty lists go back to the blend.
+    // Per-point widths and colours: used instead of the start-to-end blend while their list is exactly as
+    // long as the positions; empty lists go back to the blend.
     void setPointWidths(std::vector<float> widths);
     void setPointColors(std::vector<Color> colors);
     const std::vector<float>& pointWidths() const { return pointWidths_; }

@@ -18,7 +18,8 @@ void bindLineRenderer(lua_State* L) {
         .method("SetVertexCount", &R::setPositionCount)
         .method("SetPosition", &R::setPosition)
         .method("GetPosition", &R::getPosition)
-        .method("SetPositions", [](R& r, const std::vector<Vector3>& points) { return r.setPositions(points); })
+        .method("SetPositions",
+                [](R& r, const std::vector<Vector3>& points) { return r.setPositions(points); })
         .method("GetPositions", [](const R& r) { return r.positions(); })
         .property("loop", &R::loop, &R::setLoop)
         .property("useWorldSpace", &R::useWorldSpace, &R::setUseWorldSpace)
@@ -27,10 +28,11 @@ void bindLineRenderer(lua_State* L) {
         .method("SetWidth", &R::setWidth)
         .property("startColor", &R::startColor, &R::setStartColor)
         .property("endColor", &R::endColor, &R::setEndColor)
-        .method("SetColors", [](R& r, Color start, Color end) {
-            r.setStartColor(start);
-            r.setEndColor(end);
-        })
+        .method("SetColors",
+                [](R& r, Color start, Color end) {
+                    r.setStartColor(start);
+                    r.setEndColor(end);
+                })
         .property("topology", &R::topology, &R::setTopology)
         .property("faceNormal", &R::faceNormal, &R::setFaceNormal);
 }

@@ -31,7 +31,8 @@ public:
     enum class Space { Screen, World };
 
     static ScreenLine* create(std::string name, std::vector<Vector3> points, float widthPixels = 1.0f,
-                              Color color = Color(1, 1, 1, 1), LineTopology topology = LineTopology::Continuous);
+                              Color color = Color(1, 1, 1, 1),
+                              LineTopology topology = LineTopology::Continuous);
     // The live line of that name, or null.
     static ScreenLine* find(std::string_view name);
     // Destroys the line's object; false when no live line has that name.

@@ -30,7 +30,8 @@ std::vector<Vector3> DrawBesizerLine::GetTrackPoint(const std::vector<Vector3>& 
     const std::vector<Vector3> c = PathControlPointGenerator(track);
     const int n = baseCount * static_cast<int>(track.size());
     out.reserve(static_cast<size_t>(std::max(n - 1, 0)));
-    for (int i = 1; i < n; ++i) out.push_back(Interp(c, static_cast<float>(i) / static_cast<float>(n)));
+    for (int i = 1; i < n; ++i)
+        out.push_back(Interp(c, static_cast<float>(i) / static_cast<float>(n)));
     return out;
 }
 
@@ -38,7 +39,8 @@ std::vector<Vector3> DrawBesizerLine::PathControlPointGenerator(const std::vecto
     const size_t n = path.size();
     std::vector<Vector3> c(n + 2);
     if (n == 0) return c;
-    for (size_t i = 0; i < n; ++i) c[i + 1] = path[i];
+    for (size_t i = 0; i < n; ++i)
+        c[i + 1] = path[i];
     if (n == 1) {
         c[0] = c[2] = path[0];
         return c;
@@ -59,8 +61,8 @@ Vector3 DrawBesizerLine::Interp(const std::vector<Vector3>& pos, float t) {
     const float u = t * static_cast<float>(sections) - static_cast<float>(i);
     const Vector3 a = pos[static_cast<size_t>(i)], b = pos[static_cast<size_t>(i) + 1],
                   c = pos[static_cast<size_t>(i) + 2], d = pos[static_cast<size_t>(i) + 3];
-    return 0.5f * ((-1.0f * a + 3.0f * b - 3.0f * c + d) * (u * u * u) + (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) +
-                   (-1.0f * a + c) * u + 2.0f * b);
+    return 0.5f * ((-1.0f * a + 3.0f * b - 3.0f * c + d) * (u * u * u) +
+                   (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) + (-1.0f * a + c) * u + 2.0f * b);
 }
 
 }  // namespace fern::host

@@ -130,7 +130,8 @@ int DrawLineBehaviour::DrawViewCircle(Vector3 point, float a, int renderIndex) {
     return _lineIndex;
 }
 
-int DrawLineBehaviour::DrawTLine(Transform* t0, Vector3 offset0, Transform* t1, Vector3 offset1, int renderIndex) {
+int DrawLineBehaviour::DrawTLine(Transform* t0, Vector3 offset0, Transform* t1, Vector3 offset1,
+                                 int renderIndex) {
     LineRenderer* line = makeLine(renderIndex);
     if (!line) return -1;
     line->setLoop(false);
@@ -146,8 +147,8 @@ int DrawLineBehaviour::DrawTLine(Transform* t0, Vector3 offset0, Transform* t1, 
     return _lineIndex;
 }
 
-int DrawLineBehaviour::DrawTCLine(Transform* t0, Vector3 offset0, Transform* t1, Vector3 offset1, float radius,
-                                  int renderIndex) {
+int DrawLineBehaviour::DrawTCLine(Transform* t0, Vector3 offset0, Transform* t1, Vector3 offset1,
+                                  float radius, int renderIndex) {
     LineRenderer* straight = makeLine(renderIndex);
     if (!straight) return -1;
     LineRenderer* ring = makeLine(renderIndex);
@@ -242,9 +243,12 @@ void DrawLineBehaviour::follow(TCircleNode& node) {
 }
 
 void DrawLineBehaviour::lateUpdate() {
-    for (auto& [id, node] : m_tLines) follow(node);
-    for (auto& [id, node] : m_tcLines) follow(node);
-    for (auto& [id, node] : m_tCircles) follow(node);
+    for (auto& [id, node] : m_tLines)
+        follow(node);
+    for (auto& [id, node] : m_tcLines)
+        follow(node);
+    for (auto& [id, node] : m_tCircles)
+        follow(node);
 }
 
 void DrawLineBehaviour::SetLineSize(int index, float startSize, float endSize) {

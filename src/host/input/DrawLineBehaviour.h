@@ -38,7 +38,8 @@ public:
     int DrawCircle(Vector3 point, float range, int renderIndex);
     int DrawViewCircle(Vector3 point, float a, int renderIndex);
     int DrawTLine(Transform* t0, Vector3 offset0, Transform* t1, Vector3 offset1, int renderIndex);
-    int DrawTCLine(Transform* t0, Vector3 offset0, Transform* t1, Vector3 offset1, float radius, int renderIndex);
+    int DrawTCLine(Transform* t0, Vector3 offset0, Transform* t1, Vector3 offset1, float radius,
+                   int renderIndex);
     int DrawTCircle(Transform* t, Vector3 offset, float range, int renderIndex);
     void SetLineSize(int index, float startSize, float endSize);
     void RemoveLine(int index);
@@ -52,7 +53,9 @@ public:
     std::vector<LineRenderer*> linesOf(int index) const;
     int lastId() const { return _lineIndex; }
     LineRenderRef* lineRef() const { return m_lineRef.get(); }
-    size_t drawingCount() const { return m_lines.size() + m_tLines.size() + m_tcLines.size() + m_tCircles.size(); }
+    size_t drawingCount() const {
+        return m_lines.size() + m_tLines.size() + m_tcLines.size() + m_tCircles.size();
+    }
 
     Ref<Template> pfb_lineRenderRef;
 

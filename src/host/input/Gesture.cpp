@@ -17,8 +17,8 @@ void Gesture::OnBegin(Vector2 point) {
 
 void Gesture::AddPoint(Vector2 point) {
     rawPoints.push_back(point);
-    surplusDistance =
-        GestureNormalizer::ResampleWithInterval(armyPoints, lastPoint, point, surplusDistance, m_armyInterval);
+    surplusDistance = GestureNormalizer::ResampleWithInterval(armyPoints, lastPoint, point, surplusDistance,
+                                                              m_armyInterval);
     lastPoint = point;
 }
 

@@ -31,7 +31,8 @@ bool GestureNormalizer::Apply(const std::vector<Vector2>& points, int n, std::ve
 
 float GestureNormalizer::PathLength(const std::vector<Vector2>& points) {
     float length = 0.0f;
-    for (size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).magnitude();
+    for (size_t i = 1; i < points.size(); ++i)
+        length += (points[i] - points[i - 1]).magnitude();
     return length;
 }
 
@@ -67,18 +68,21 @@ void GestureNormalizer::Scale(std::vector<Vector2>& points) {
     }
     const float size = std::max(hi.x - lo.x, hi.y - lo.y);
     if (!(size > 0.0f)) return;
-    for (Vector2& p : points) p = (p - lo) / size;
+    for (Vector2& p : points)
+        p = (p - lo) / size;
 }
 
 void GestureNormalizer::TranslateToOrigin(std::vector<Vector2>& points) {
     Vector2 mean;
-    for (const Vector2& p : points) mean += p;
+    for (const Vector2& p : points)
+        mean += p;
     mean /= static_cast<float>(points.size());
-    for (Vector2& p : points) p -= mean;
+    for (Vector2& p : points)
+        p -= mean;
 }
 
-float GestureNormalizer::ResampleWithInterval(std::vector<Vector2>& points, Vector2 lastPoint, Vector2 newPoint,
-                                              float surplusDistance, float interval) {
+float GestureNormalizer::ResampleWithInterval(std::vector<Vector2>& points, Vector2 lastPoint,
+                                              Vector2 newPoint, float surplusDistance, float interval) {
     float d = (newPoint - lastPoint).magnitude();
     if (!(d > 0.0f)) return surplusDistance;
     // A spacing of zero or less would lay points without end.

@@ -27,7 +27,8 @@ public:
     static float PathLength(const std::vector<Vector2>& points);
 
 private:
-    static void Resample(const std::vector<Vector2>& points, int n, float interval, std::vector<Vector2>& out);
+    static void Resample(const std::vector<Vector2>& points, int n, float interval,
+                         std::vector<Vector2>& out);
     static void Scale(std::vector<Vector2>& points);
     static void TranslateToOrigin(std::vector<Vector2>& points);
 };

@@ -34,7 +34,8 @@ Unmatched& unmatchedPoints() {
 GestureRecognizer::GestureRecognizer(std::vector<GestureTemplate*> list, float maxDistance)
     : maxMatchDistance(maxDistance) {
     templates.reserve(list.size());
-    for (GestureTemplate* t : list) templates.push_back(Ref<GestureTemplate>(t));
+    for (GestureTemplate* t : list)
+        templates.push_back(Ref<GestureTemplate>(t));
     cloud_.reserve(GestureNormalizer::SAMPLING_RESOLUTION);
     order_.reserve(templates.size());
 }
@@ -84,12 +85,12 @@ float GestureRecognizer::CloudDistance(const std::vector<Vector2>& from, const s
     return sum;
 }
 
-float GestureRecognizer::GreedyCloudMatch(const std::vector<Vector2>& points, const std::vector<Vector2>& templ,
-                                          float limit, bool reachLimit) {
+float GestureRecognizer::GreedyCloudMatch(const std::vector<Vector2>& points,
+                                          const std::vector<Vector2>& templ, float limit, bool reachLimit) {
     const int n = static_cast<int>(points.size());
     const int step = static_cast<int>(std::floor(std::sqrt(static_cast<float>(n))));
     float best = std::numeric_limits<float>::infinity();
-    for (int start = 0; start < n; start += step > 0 ? step : 1) {
+    for (int start = 0; start<n; start += step> 0 ? step : 1) {
         const float d1 = CloudDistance(points, templ, start, std::min(best, limit), reachLimit);
         if (d1 < best) best = d1;
         const float d2 = CloudDistance(templ, points, start, std::min(best, limit), reachLimit);

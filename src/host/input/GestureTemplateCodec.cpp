@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -21,7 +21,8 @@ void putU16(std::vector<uint8_t>& out, uint16_t v) {
 }
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 void putF32(std::vector<uint8_t>& out, float f) {
@@ -97,7 +98,8 @@ std::vector<uint8_t> Encode(const GestureTemplate& t) {
     return out;
 }
 
-std::unique_ptr<GestureTemplate> Decode(std::span<const uint8_t> bytes, std::string name, std::string& error) {
+std::unique_ptr<GestureTemplate> Decode(std::span<const uint8_t> bytes, std::string name,
+                                        std::string& error) {
     Reader in(bytes);
     const uint8_t* magic = nullptr;
     if (!in.take(4, magic) || std::memcmp(magic, kMagic, 4) != 0)
@@ -163,7 +165,8 @@ std::unique_ptr<GestureTemplate> FromJson(std::string_view text, std::string nam
 
 std::string ToJson(const GestureTemplate& t) {
     nlohmann::json points = nlohmann::json::array();
-    for (const Vector2& p : t.points) points.push_back({p.x, p.y});
+    for (const Vector2& p : t.points)
+        points.push_back({p.x, p.y});
     return nlohmann::json{{"templateId", t.templateId}, {"points", points}}.dump();
 }
 

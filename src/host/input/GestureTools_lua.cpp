@@ -64,17 +64,18 @@ void bindGestureTools(lua_State* L, const char* owner) {
         .method("GetPoint", &T::GetPoint)
         .method("ToJson", [](const T& t) { return GestureTemplateCodec::ToJson(t); })
         .property("PointCount", &T::PointCount)
-        .property("TemplateID", [](const T& t) { return t.templateId; },
-                  [](T& t, std::string id) { t.templateId = std::move(id); })
+        .property(
+            "TemplateID", [](const T& t) { return t.templateId; },
+            [](T& t, std::string id) { t.templateId = std::move(id); })
         .property("Points", [](const T& t) { return t.points; });
 
     lua::StaticClass<GestureNormalizer>(L, prefix + "GestureNormalizer")
         .property("SAMPLING_RESOLUTION", [] { return GestureNormalizer::SAMPLING_RESOLUTION; })
-        .function("Apply",
-                  [](const std::vector<Vector2>& points, int n) { return GestureNormalizer::Apply(points, n); })
+        .function("Apply", [](const std::vector<Vector2>& points,
+                              int n) { return GestureNormalizer::Apply(points, n); })
         // Lists cross by copy: the appended list comes back with the new surplus.
-        .function("ResampleWithInterval", [](std::vector<Vector2> points, Vector2 last, Vector2 next, float surplus,
-                                             float interval) {
+        .function("ResampleWithInterval", [](std::vector<Vector2> points, Vector2 last, Vector2 next,
+                                             float surplus, float interval) {
             float left = GestureNormalizer::ResampleWithInterval(points, last, next, surplus, interval);
             return std::make_tuple(left, points);
         });

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputBindings.h"
 #include "engine/lua/Class.h"
@@ -13,7 +14,6 @@
 #include "host/input/LineRenderBehaviour.h"
 #include "host/input/TouchGesture.h"
 #include "host/input/TouchHandler.h"
-#include "engine/assets/Asset.h"
 
 namespace fern::host {
 
@@ -83,10 +83,10 @@ void bindLineDrawing(lua_State* L) {
         .base<Component>()
         .method("GetLSPoint", [](C& c) { return c.GetLSPoint(); })
         .method("GetTrackPoint", &C::GetTrackPoint)
-        .method("PathControlPointGenerator", [](const C&, const std::vector<Vector3>& path) {
-            return C::PathControlPointGenerator(path);
-        })
-        .method("Interp", [](const C&, const std::vector<Vector3>& pos, float t) { return C::Interp(pos, t); })
+        .method("PathControlPointGenerator",
+                [](const C&, const std::vector<Vector3>& path) { return C::PathControlPointGenerator(path); })
+        .method("Interp",
+                [](const C&, const std::vector<Vector3>& pos, float t) { return C::Interp(pos, t); })
         .field("baseCount", &C::baseCount)
         .field("Diatance", &C::Diatance);
     lua::Class<Line>(L, "Line").base<Component>();

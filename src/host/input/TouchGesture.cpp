@@ -40,7 +40,8 @@ void TouchGesture::SetMaxMatchDistance(float distance) {
 
 void TouchGesture::rebuildRecognizer() {
     std::vector<GestureTemplate*> list;
-    for (const auto& t : templates_) list.push_back(t.get());
+    for (const auto& t : templates_)
+        list.push_back(t.get());
     recognizer_ = std::make_unique<GestureRecognizer>(std::move(list), maxMatchDistance_);
 }
 
@@ -67,8 +68,8 @@ void TouchGesture::onPointerUp(PointerEventData& event) {
         std::snprintf(text, sizeof text, "%.2f", score);
         Log::info("TouchGesture: recognised " + id + " (score " + text + ")");
     } else {
-        Log::info("TouchGesture: no template matches the stroke of " + std::to_string(gesture_.RawPoints().size()) +
-                  " points");
+        Log::info("TouchGesture: no template matches the stroke of " +
+                  std::to_string(gesture_.RawPoints().size()) + " points");
     }
     try {
         m_handle.CallHandle(id, score);

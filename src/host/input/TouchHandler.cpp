@@ -59,7 +59,8 @@ Vector2 TouchHandler::toLocal(Vector2 screen) {
     RectTransform* rt = RT();
     if (!rt) return screen;
     std::optional<Ray> ray;
-    if (Camera* camera = Game::PanelManager::UICamera()) ray = camera->screenPointToRay(Vector3(screen.x, screen.y, 0));
+    if (Camera* camera = Game::PanelManager::UICamera())
+        ray = camera->screenPointToRay(Vector3(screen.x, screen.y, 0));
     Vector2 local;
     if (!rt->screenPointToLocalPoint(screen, ray ? &*ray : nullptr, local)) return Vector2();
     return local;

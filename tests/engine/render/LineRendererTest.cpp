@@ -77,7 +77,8 @@ TEST_F(LineRendererTest, RepeatedPointsAndTooFewPointsDrawNothingStrange) {
     line->setWidth(2, 2);
     const LineGeometry& g = line->geometry();
     ASSERT_EQ(g.vertices.size(), 8u);
-    for (const LineVertex& v : g.vertices) EXPECT_NEAR(std::abs(v.position.z), 1.0f, 1e-5f);
+    for (const LineVertex& v : g.vertices)
+        EXPECT_NEAR(std::abs(v.position.z), 1.0f, 1e-5f);
     line->setPositions({{3, 0, 3}});
     EXPECT_TRUE(line->geometry().strips.empty());
     line->setPositions({{3, 0, 3}, {3, 0, 3}});
@@ -184,7 +185,8 @@ TEST_F(ScreenLineTest, WorldPointsAreSeenThroughTheCameraAndThoseBehindItAreLeft
     route->planeDistance = 10.0f;
     EXPECT_EQ(route->draw(), 2);
     expectNear(route->renderer()->getPosition(0), {0, 0, 10}, "straight ahead");
-    expectNear(route->renderer()->getPosition(1), {0.5f, 0, 10}, "a tenth of the way at a tenth of the distance");
+    expectNear(route->renderer()->getPosition(1), {0.5f, 0, 10},
+               "a tenth of the way at a tenth of the distance");
     camera->transform()->setPosition({0, 0, 200});
     EXPECT_EQ(route->draw(), 0) << "everything is behind the camera now";
 }

@@ -79,7 +79,8 @@ TEST_F(DrawLineBehaviourTest, TheHolderIsMadeUnderTheComponentWithItsTemplatesHi
     EXPECT_EQ(ref->sceneObject()->name(), "LineRenderRoot");
     EXPECT_EQ(ref->transform()->parent(), draw->transform());
     EXPECT_TRUE(ref->sceneObject()->activeSelf());
-    for (const auto& t : ref->pfb_render) EXPECT_FALSE(t->activeSelf()) << t->name();
+    for (const auto& t : ref->pfb_render)
+        EXPECT_FALSE(t->activeSelf()) << t->name();
     EXPECT_EQ(draw->GetLineRenderPrefab(2)->name(), "Thick");
     EXPECT_EQ(draw->GetLineRenderPrefab(7)->name(), "Thin") << "out of range: the first";
     EXPECT_EQ(draw->GetLineRenderPrefab(-1)->name(), "Thin");
@@ -122,12 +123,14 @@ TEST_F(DrawLineBehaviourTest, RingsAndSectorsLieOnTheGroundPlane) {
     EXPECT_TRUE(ring->loop());
     for (int k = 0; k < 30; ++k) {
         const float a = static_cast<float>(k) * 12.0f * kDrawPi / 180.0f;
-        expectNear(ring->getPosition(k), {1 + 2 * std::cos(a), 2, 3 + 2 * std::sin(a)}, "ring " + std::to_string(k));
+        expectNear(ring->getPosition(k), {1 + 2 * std::cos(a), 2, 3 + 2 * std::sin(a)},
+                   "ring " + std::to_string(k));
     }
     LineRenderer* view = only(draw->DrawViewCircle({0, 0, 0}, 1, 0));
     expectNear(view->getPosition(0), {1, 0, 0}, "view ring 0");
     expectNear(view->getPosition(15), {-1, 0, 0}, "view ring 15");
-    expectNear(view->getPosition(7), {std::cos(84 * kDrawPi / 180), 0, 1.4142135f * std::sin(84 * kDrawPi / 180)}, "z radius");
+    expectNear(view->getPosition(7),
+               {std::cos(84 * kDrawPi / 180), 0, 1.4142135f * std::sin(84 * kDrawPi / 180)}, "z radius");
 
     LineRenderer* sector = only(draw->DrawAngleLine({0, 0, 0}, {0, 0, -1}, 10, 90, 0));
     ASSERT_EQ(sector->positionCount(), 11);
@@ -136,7 +139,8 @@ TEST_F(DrawLineBehaviourTest, RingsAndSectorsLieOnTheGroundPlane) {
     const float h = 10 * std::sqrt(0.5f);
     expectNear(sector->getPosition(1), {-h, 0, -h}, "one edge, 45 degrees from -z");
     expectNear(sector->getPosition(10), {h, 0, -h}, "the other edge");
-    for (int k = 1; k <= 10; ++k) EXPECT_NEAR(sector->getPosition(k).magnitude(), 10, 1e-4f);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_NEAR(sector->getPosition(k).magnitude(), 10, 1e-4f);
 }
 
 TEST_F(DrawLineBehaviourTest, BoundDrawingsFollowTheirObjectsInTheSameFrame) {
@@ -202,6 +206,7 @@ TEST_F(DrawLineBehaviourTest, ATLineWithABeanMovesItAndItsEndEffect) {
     draw->SetLineSize(id, 0.5f, 0.75f);
     EXPECT_FLOAT_EQ(line->endWidth(), 0.75f);
     ASSERT_NE(bean->EndEffect.get(), nullptr);
+    EXPECT_EQ(bean->EndEffect->parent(), line->transform()) << "the copy's own end effect";
     EXPECT_EQ(bean->EndEffect->localScale(), Vector3(1.5f, 1.5f, 1.5f)) << "through the bean";
 }
 

@@ -21,7 +21,8 @@ namespace codec = GestureTemplateCodec;
 
 std::vector<uint8_t> bytesOf(std::initializer_list<int> values) {
     std::vector<uint8_t> out;
-    for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    for (int v : values)
+        out.push_back(static_cast<uint8_t>(v));
     return out;
 }
 
@@ -88,15 +89,16 @@ TEST(GestureTemplateCodecTest, TheJsonFormIsFinishedIntoThirtyTwoNormalisedPoint
     EXPECT_NEAR(t->GetPoint(31).x, 0.5f, 1e-5f);
     auto back = codec::FromJson(codec::ToJson(*t), "again", error);
     ASSERT_NE(back, nullptr) << error;
-    for (int i = 0; i < 32; ++i) EXPECT_NEAR(back->GetPoint(i).x, t->GetPoint(i).x, 1e-5f) << "stable";
+    for (int i = 0; i < 32; ++i)
+        EXPECT_NEAR(back->GetPoint(i).x, t->GetPoint(i).x, 1e-5f) << "stable";
 
     auto empty = codec::FromJson("{}", "empty", error);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->TemplateID(), "0");
     EXPECT_EQ(empty->PointCount(), 0);
 
-    for (const char* bad : {"[1, 2]", "{\"templateId\": 5}", "{\"points\": [[1]]}", "{\"points\": [[1, \"x\"]]}",
-                            "{\"points\": 3}", "not json"}) {
+    for (const char* bad : {"[1, 2]", "{\"templateId\": 5}", "{\"points\": [[1]]}",
+                            "{\"points\": [[1, \"x\"]]}", "{\"points\": 3}", "not json"}) {
         error.clear();
         EXPECT_EQ(codec::FromJson(bad, "bad", error), nullptr) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -45,7 +45,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void expectPoints(const std::vector<Vector2>& actual, const std::vector<Vector2>& expected, float eps = 1e-4f) {
+void expectPoints(const std::vector<Vector2>& actual, const std::vector<Vector2>& expected,
+                  float eps = 1e-4f) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         EXPECT_NEAR(actual[i].x, expected[i].x, eps) << "point " << i;
@@ -66,8 +67,10 @@ TEST(GestureTest, ArmyPointsFallEveryIntervalWithTheSurplusCarriedOver) {
     // Fed 30 apart along an L-shaped path of length 230, or in two long feeds: the same army points.
     Gesture fine, coarse;
     fine.OnBegin({0, 0});
-    for (int x = 30; x <= 120; x += 30) fine.AddPoint({static_cast<float>(x), 0});
-    for (int y = 30; y <= 90; y += 30) fine.AddPoint({120, static_cast<float>(y)});
+    for (int x = 30; x <= 120; x += 30)
+        fine.AddPoint({static_cast<float>(x), 0});
+    for (int y = 30; y <= 90; y += 30)
+        fine.AddPoint({120, static_cast<float>(y)});
     fine.OnEnd({120, 110});
     coarse.OnBegin({0, 0});
     coarse.AddPoint({120, 0});
@@ -94,11 +97,13 @@ TEST(GestureNormalizerTest, AStraightStrokeBecomesEvenPointsOfUnitLengthAroundTh
 
 TEST(GestureNormalizerTest, ASquareIsResampledAtItsCornersScaledAndCentred) {
     // Length 12 in 4 intervals of 3: the corners. Scaled by 1/3, the mean (0.4, 0.4) moves to the origin.
-    const std::vector<Vector2> expected{{-0.4f, -0.4f}, {0.6f, -0.4f}, {0.6f, 0.6f}, {-0.4f, 0.6f}, {-0.4f, -0.4f}};
+    const std::vector<Vector2> expected{
+        {-0.4f, -0.4f}, {0.6f, -0.4f}, {0.6f, 0.6f}, {-0.4f, 0.6f}, {-0.4f, -0.4f}};
     expectPoints(GestureNormalizer::Apply({{0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}}, 5), expected);
     // Moved and ten times larger, fed with a repeated point: the same.
-    expectPoints(GestureNormalizer::Apply({{100, 50}, {130, 50}, {130, 50}, {130, 80}, {100, 80}, {100, 50}}, 5),
-                 expected);
+    expectPoints(
+        GestureNormalizer::Apply({{100, 50}, {130, 50}, {130, 50}, {130, 80}, {100, 80}, {100, 50}}, 5),
+        expected);
     // A wide box keeps its aspect ratio: divided by its width only.
     std::vector<Vector2> wide = GestureNormalizer::Apply({{0, 0}, {4, 0}, {4, 2}}, 4);
     ASSERT_EQ(wide.size(), 4u);
@@ -162,7 +167,8 @@ std::unique_ptr<GestureTemplate> makeTemplate(const char* id, const std::vector<
     auto t = std::make_unique<GestureTemplate>();
     t->templateId = id;
     t->BeginPoints();
-    for (Vector2 p : points) t->AddPoint(p);
+    for (Vector2 p : points)
+        t->AddPoint(p);
     t->EndPoints();
     return t;
 }
@@ -174,14 +180,17 @@ protected:
         owned.push_back(makeTemplate("zigzag", zigzag(8)));
         owned.push_back(makeTemplate("line", stroke(10)));
         owned.push_back(makeTemplate("vee", vee(10)));
-        for (auto& t : owned) templates.push_back(t.get());
+        for (auto& t : owned)
+            templates.push_back(t.get());
     }
     void TearDown() override {
-        for (auto& t : owned) releaseObject(*t);
+        for (auto& t : owned)
+            releaseObject(*t);
     }
     GestureTemplate* recognize(const std::vector<Vector2>& points, Gesture& g, float max = 3.5f) {
         g.OnBegin(points.front());
-        for (size_t i = 1; i < points.size(); ++i) g.AddPoint(points[i]);
+        for (size_t i = 1; i < points.size(); ++i)
+            g.AddPoint(points[i]);
         GestureRecognizer recognizer(templates, max);
         GestureTemplate* result = recognizer.Recognize(g);
         releaseObject(recognizer);
@@ -193,7 +202,8 @@ protected:
 };
 
 TEST_F(GestureRecognizerTest, FinishedTemplatesHoldThirtyTwoPoints) {
-    for (GestureTemplate* t : templates) EXPECT_EQ(t->PointCount(), 32) << t->TemplateID();
+    for (GestureTemplate* t : templates)
+        EXPECT_EQ(t->PointCount(), 32) << t->TemplateID();
     EXPECT_EQ(templates[0]->GetPoint(40), Vector2(0, 0));
 }
 
@@ -247,7 +257,8 @@ TEST_F(GestureRecognizerTest, TheEarliestOfEqualTemplatesWins) {
     GestureRecognizer recognizer(list, 3.5f);
     Gesture g;
     g.OnBegin({0, 0});
-    for (Vector2 p : zigzag(5)) g.AddPoint(p);
+    for (Vector2 p : zigzag(5))
+        g.AddPoint(p);
     EXPECT_EQ(recognizer.Recognize(g), twin.get());
     releaseObject(recognizer);
     releaseObject(*twin);
@@ -283,7 +294,8 @@ TEST_F(GestureRecognizerTest, RecognitionAllocatesNothingOnceWarm) {
     Gesture g;
     std::mt19937 random(99);
     g.OnBegin({0, 0});
-    for (Vector2 p : drawnAfter(circle(48), random, 2.0f)) g.AddPoint(p);
+    for (Vector2 p : drawnAfter(circle(48), random, 2.0f))
+        g.AddPoint(p);
     GestureTemplate* first = recognizer.Recognize(g);
     ASSERT_NE(first, nullptr);
     gAllocations = 0;

@@ -66,7 +66,8 @@ TEST_F(InputBindingTest, ToolsDriveTheRecognizerThroughTheirOwnTable) {
     EXPECT_EQ(eval<double>("g.ArmyInterval"), 40.0);
     EXPECT_EQ(eval<int>("tools.GestureNormalizer.SAMPLING_RESOLUTION"), 32);
     EXPECT_NE(errorOf("tools.GestureTemplate.FromJson('[')"), "");
-    EXPECT_NE(errorOf("tools.GestureTemplate.LoadAll('/nonexistent.ab')").find("cannot open"), std::string::npos);
+    EXPECT_NE(errorOf("tools.GestureTemplate.LoadAll('/nonexistent.ab')").find("cannot open"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(LineHelpersTest, TheCurveRunsThroughItsBasePointsWithBaseCountPointsEach)
     SceneObject* a = element("A", {10, 10}, {-100, 0});
     SceneObject* b = element("B", {10, 10}, {0, 50});
     SceneObject* d = element("D", {10, 10}, {100, 0});
-    curve->basePoint = {Ref<Transform>(a->transform()), Ref<Transform>(b->transform()), Ref<Transform>(d->transform())};
+    curve->basePoint = {Ref<Transform>(a->transform()), Ref<Transform>(b->transform()),
+                        Ref<Transform>(d->transform())};
     const std::vector<Vector3>& ls = curve->GetLSPoint();
     ASSERT_EQ(ls.size(), 149u);
     EXPECT_NEAR(ls[74].x, 0.0f, 1e-3f) << "the 75th of 150 steps is the middle base point";

@@ -22,7 +22,9 @@ protected:
         handler = SceneObject::find("Pad")->getComponent<TouchHandler>();
         ASSERT_NE(handler, nullptr);
     }
-    void mask(const std::string& names) { run("for n in string.gmatch('" + names + "', '%S+') do pad:AddMask(n) end"); }
+    void mask(const std::string& names) {
+        run("for n in string.gmatch('" + names + "', '%S+') do pad:AddMask(n) end");
+    }
     TouchHandler* handler = nullptr;
 };
 
@@ -31,7 +33,8 @@ TEST_F(TouchHandlerTest, ForwardsOnlyTheEventsInItsMaskWithNameRecordAndPosition
     EXPECT_EQ(handler->funcNames().size(), 3u) << "no duplicates";
     down({100, 120});
     up({100, 120});
-    EXPECT_EQ(calls(), "OnPointerDown,userdata,100,120|OnPointerUp,userdata,100,120|OnPointerClick,userdata,100,120");
+    EXPECT_EQ(calls(),
+              "OnPointerDown,userdata,100,120|OnPointerUp,userdata,100,120|OnPointerClick,userdata,100,120");
     clearCalls();
     mask("OnPointerEnter OnBeginDrag OnDrag OnEndDrag OnPointerExit");
     down({10, 10});
@@ -89,7 +92,8 @@ TEST_F(TouchHandlerTest, DragsCloserThanTheThresholdToTheLastForwardedOneAreDrop
         EXPECT_NEAR(static_cast<TouchHandler*>(fresh)->minDistance(), s.threshold, 1e-5f);
         clearCalls();
         down({100, 100});
-        for (float x : {102.0f, 104.0f, 106.0f, 108.0f}) move({x, 100});
+        for (float x : {102.0f, 104.0f, 106.0f, 108.0f})
+            move({x, 100});
         up({108, 100});
         EXPECT_EQ(calls(), s.forwarded);
         run("SceneObject.DestroyImmediate(pad2) pad2 = nil");

@@ -13,7 +13,8 @@ TEST(FernpackGestureTest, TemplatesAreBuiltFromJsonAndInspectedAsPoints) {
     ResourceFolder folder{dir};
     dir.write("src/bundles/Gestures/circle.gesture.json",
               R"({"templateId": "circle", "points": [[0, 1], [1, 0], [0, -1], [-1, 0], [0, 1]]})");
-    dir.write("src/bundles/Gestures/line.gesture.json", R"({"templateId": "line", "points": [[0, 0], [9, 0]]})");
+    dir.write("src/bundles/Gestures/line.gesture.json",
+              R"({"templateId": "line", "points": [[0, 0], [9, 0]]})");
     ToolRun built = folder.build();
     ASSERT_EQ(built.code, 0) << built.err;
 
