@@ -40,7 +40,13 @@ end
 
 function BattleView.Show()
     BattleView.strokes = {}
-    local view = SceneObject.Instantiate(Resources.Load("BattleView"))
+    local viewTemplate, mapTemplate = Resources.Load("BattleView"), Resources.Load("BattleMap")
+    if viewTemplate == nil or mapTemplate == nil then
+        -- An application folder without the demo's resources still runs the rest of the demo.
+        LogUitl.LogWarning("BattleView: the battle view's templates are missing")
+        return false
+    end
+    local view = SceneObject.Instantiate(viewTemplate)
     BattleView.view = view
     local pad = view.transform:Find("Touch").sceneObject
     local touch = pad:GetComponent("TouchHandler")
@@ -57,7 +63,7 @@ function BattleView.Show()
     BattleView.gesture = gesture
     loadGestures(gesture)
 
-    local map = SceneObject.Instantiate(Resources.Load("BattleMap"))
+    local map = SceneObject.Instantiate(mapTemplate)
     BattleView.map = map
     local draw = map:GetComponent("DrawLineBehaviour")
     local base = map.transform:Find("Base")
@@ -65,6 +71,7 @@ function BattleView.Show()
     BattleView.route = draw:DrawTLine(base, Vector3.new(0, 0.1, 0), unit, Vector3.new(0, 0.1, 0), 0)
     BattleView.ring = draw:DrawTCircle(unit, Vector3.zero, 1.5, 1)
     march(map, unit)
+    return true
 end
 
 return BattleView

@@ -8,7 +8,7 @@ end
 
 fernhost.screen(1080, 1920)
 local BattleView = require "Demo.BattleView"
-BattleView.Show()
+check(BattleView.Show(), "the battle view is shown")
 for _, name in ipairs(BattleView.GESTURES) do
     local file = assert(io.open(arg[1] .. "/" .. name .. ".gesture.json", "rb"))
     BattleView.gesture:AddGestureTemplate(fernhost.GestureTemplate.FromJson(file:read("*a")))
