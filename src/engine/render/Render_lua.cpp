@@ -103,6 +103,7 @@ void registerRenderBindings(lua_State* L) {
     bindRenderObjects(L);
     bindAnimatedRenderers(L);
     bindLineRenderer(L);
+    bindScreenLine(L);
     bindCamera(L);
 }
 

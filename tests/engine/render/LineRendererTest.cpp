@@ -7,6 +7,7 @@
 #include "engine/render/LineGeometry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ScreenLine.h"
+#include "support/RenderedLua.h"
 
 namespace fern::test {
 namespace {
@@ -211,3 +212,33 @@ TEST_F(ScreenLineTest, WithoutACameraNothingIsDrawn) {
 
 }  // namespace
 }  // namespace fern::test
+
+namespace fern::lua::test {
+namespace {
+
+using ScreenLineLuaTest = RenderedLuaTest;
+
+TEST_F(ScreenLineLuaTest, ScriptsDrawNamedLinesThroughTheMainCamera) {
+    run(R"(
+        local cam = SceneObject.new("Main Camera")
+        cam.tag = "MainCamera"
+        cam:AddComponent("Camera")
+        local line = ScreenLine.Create("Path", {Vector3.new(0, 250, 0), Vector3.new(500, 250, 0)}, 4,
+                                       Color.new(1, 0, 0, 1))
+        line.planeDistance = 10
+        line.depth = 3
+        drawn = line:Draw()
+        count = line.renderer.positionCount
+        same = ScreenLine.Find("Path") == line
+        removed = ScreenLine.Remove("Path")
+        gone = ScreenLine.Find("Path") == nil
+    )");
+    EXPECT_EQ(eval<int>("drawn"), 2);
+    EXPECT_EQ(eval<int>("count"), 2);
+    EXPECT_TRUE(eval<bool>("same"));
+    EXPECT_TRUE(eval<bool>("removed"));
+    EXPECT_TRUE(eval<bool>("gone"));
+}
+
+}  // namespace
+}  // namespace fern::lua::test
