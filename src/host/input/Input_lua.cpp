@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputBindings.h"
 #include "engine/lua/Class.h"

@@ -1,5 +1,6 @@
 #include "host/input/LineRenderBehaviour.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Material.h"
 

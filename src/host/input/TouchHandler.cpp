@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputBindings.h"
 #include "engine/math/Ray.h"
