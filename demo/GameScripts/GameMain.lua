@@ -56,6 +56,14 @@ local function start()
         LogUitl.LogWarning("GameMain: no demo panel: " .. tostring(DemoPanel))
     end
 
+    local battle, BattleView = pcall(require, "Demo.BattleView")
+    if battle then
+        GameMain.BattleView = BattleView
+        BattleView.Show()
+    else
+        LogUitl.LogWarning("GameMain: no battle view: " .. tostring(BattleView))
+    end
+
     StartCoroutine(function()
         WaitForFrames(2)
         GameMain.ticked = true

@@ -44,6 +44,9 @@ options:
                        fernhost.sdk.network(name)     reachability: "none", "wifi" or "cellular"
                        fernhost.sdk.purchases()       the purchases made {product=, extend=, order=}
                        fernhost.sdk.pending()         how many SDK events wait for a frame
+                     and offers the stroke-gesture classes game scripts do not get: fernhost.Gesture,
+                     fernhost.GestureTemplate (new, FromJson, LoadAll(bundle file)), fernhost.GestureNormalizer
+                     and fernhost.GestureRecognizer.new(templates [, maxMatchDistance]).
   --api              print the script API: every class, method (overloads with argument types), property
                      (read-only or writable), static member, metamethod, enum and global table the bindings
                      register in the --exec script state, read from the registrations themselves.

@@ -29,6 +29,8 @@ void ScriptSession::bindScriptApi() {
                       return entries;
                   })
         .function("screen", [this](int width, int height) { setScreen(width, height); });
+    // Tools and tests drive the gesture recognizer, which game scripts cannot reach.
+    host::bindGestureTools(L, "fernhost");
     host::bindCxMath2D(L, "fernhost.CxMath2D");
 
     // The simulated SDKs: outcomes queued for later calls, events sent on command (both arrive on later

@@ -19,6 +19,7 @@ void registerPlatformBindings(lua_State* L);
 void registerRenderBindings(lua_State* L);  // UIImageFuzzy, and the render components for scenes
 void registerMapBindings(lua_State* L);
 void registerGeometryBindings(lua_State* L);
+void registerInputBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
@@ -56,5 +57,12 @@ void bindMapTiles(lua_State* L);  // MapGridBase and the tile kinds
 // fernhost --exec offers it (as fernhost.CxMath2D), to tools and tests.
 void bindCxMath2D(lua_State* L, const std::string& table);
 void bindGeometryHelpers(lua_State* L);  // CxTransfromUtils, TargetHolder, CxRKeep
+
+// input
+void bindTouchHandler(lua_State* L);  // TouchHandler
+void bindLineDrawing(lua_State* L);   // DrawLineBehaviour, LineRenderBehaviour, LineRenderBean, DrawBesizerLine, Line
+// Gesture, GestureTemplate, GestureNormalizer and GestureRecognizer under the table `owner` (for tools and
+// tests: `fernhost` of `fernhost --exec`); game scripts do not get them.
+void bindGestureTools(lua_State* L, const char* owner);
 
 }  // namespace fern::host

@@ -13,6 +13,7 @@ void registerHostBindings(lua_State* L) {
     registerRenderBindings(L);
     registerMapBindings(L);
     registerGeometryBindings(L);
+    registerInputBindings(L);
 }
 
 }  // namespace fern::host

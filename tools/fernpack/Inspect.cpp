@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "host/core/ScriptBundle.h"
 #include "host/i18n/CxLanguageConfig.h"
+#include "host/input/GestureTemplateCodec.h"
 #include "host/i18n/CxLanguageDatas.h"
 #include "host/map/MapDataCodec.h"
 #include "host/update/BitRecover.h"
@@ -58,6 +59,12 @@ bool bundleJson(std::vector<std::uint8_t> bytes, const std::string& name, const 
             std::unique_ptr<host::MapData> map = host::MapDataCodec::FromBytes(asset->bytes(), error);
             if (!map) return fail(error, "the map data '" + assetName + "' is damaged: " + error);
             entry["map"] = nlohmann::json::parse(host::MapDataCodec::ToJson(*map).dump());
+        }
+        if (asset->assetType() == AssetType::GestureTemplate) {
+            std::string reason;
+            auto gesture = host::GestureTemplateCodec::Decode(asset->bytes(), assetName, reason);
+            if (!gesture) return fail(error, "the gesture template '" + assetName + "' is damaged: " + reason);
+            entry["gesture"] = nlohmann::json::parse(host::GestureTemplateCodec::ToJson(*gesture));
         }
         assets.push_back(std::move(entry));
     }

@@ -17,6 +17,7 @@
 #include "engine/io/Files.h"
 #include "host/core/ScriptBundle.h"
 #include "host/core/Xxtea.h"
+#include "host/input/GestureTemplateCodec.h"
 #include "host/map/MapDataCodec.h"
 #include "host/update/FilesConfig.h"
 #include "host/update/UGFileUtil.h"
@@ -33,6 +34,7 @@ using host::Update_1_2::UpdateConfig;
 
 constexpr std::string_view kTemplateSuffix = ".template.json";
 constexpr std::string_view kTextureSuffix = ".png";
+constexpr std::string_view kGestureSuffix = ".gesture.json";
 constexpr std::string_view kMapDataSuffix = ".map.json";
 
 std::string lower(std::string text) {
@@ -173,6 +175,14 @@ private:
                 } else if (name.ends_with(kTextureSuffix)) {
                     name.resize(name.size() - kTextureSuffix.size());
                     type = AssetType::Texture;
+                } else if (name.ends_with(kGestureSuffix)) {
+                    name.resize(name.size() - kGestureSuffix.size());
+                    type = AssetType::GestureTemplate;
+                    std::string reason;
+                    auto gesture = host::GestureTemplateCodec::FromJson(
+                        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), name, reason);
+                    if (!gesture) return fail(error_, "gesture template " + path.string() + ": " + reason);
+                    *bytes = host::GestureTemplateCodec::Encode(*gesture);
                 } else if (name.ends_with(kMapDataSuffix)) {
                     name.resize(name.size() - kMapDataSuffix.size());
                     type = AssetType::MapData;

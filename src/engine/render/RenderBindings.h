@@ -10,6 +10,8 @@ void registerRenderBindings(lua_State* L);
 void bindRenderEnums(lua_State* L);
 void bindCamera(lua_State* L);
 void bindRenderObjects(lua_State* L);
+void bindLineRenderer(lua_State* L);  // LineRenderer, LineTopology
+void bindScreenLine(lua_State* L);    // ScreenLine, ScreenLineSpace
 void bindAnimatedRenderers(lua_State* L);  // ParticleSystem, TrailRenderer, SkinnedMeshRenderer, skeletons
 
 }  // namespace fern::lua

@@ -1,10 +1,14 @@
 #include "engine/render/RenderComponents.h"
 
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/AnimationComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenLine.h"
 
 namespace fern {
 
@@ -46,6 +50,20 @@ void registerRenderComponents() {
         .field("color", &SpriteRenderer::color)
         .field("flipX", &SpriteRenderer::flipX)
         .field("flipY", &SpriteRenderer::flipY);
+    using LR = LineRenderer;
+    ComponentRegistry::add<LR>("LineRenderer")
+        .property(
+            "positions", [](const LR& r) { return r.positions(); },
+            [](LR& r, std::vector<Vector3> positions) { r.setPositions(positions); })
+        .property("loop", &LR::loop, &LR::setLoop)
+        .property("useWorldSpace", &LR::useWorldSpace, &LR::setUseWorldSpace)
+        .property("startWidth", &LR::startWidth, &LR::setStartWidth)
+        .property("endWidth", &LR::endWidth, &LR::setEndWidth)
+        .property("startColor", &LR::startColor, &LR::setStartColor)
+        .property("endColor", &LR::endColor, &LR::setEndColor)
+        .property("faceNormal", &LR::faceNormal, &LR::setFaceNormal);
+    // Made by ScreenLine::create, not from scenes: no scene fields.
+    ComponentRegistry::add<ScreenLine>("ScreenLine");
     registerAnimationComponents();
 }
 

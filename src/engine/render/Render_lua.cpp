@@ -102,6 +102,8 @@ void registerRenderBindings(lua_State* L) {
     bindRenderEnums(L);
     bindRenderObjects(L);
     bindAnimatedRenderers(L);
+    bindLineRenderer(L);
+    bindScreenLine(L);
     bindCamera(L);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenLine.h"
 
 namespace fern::host {
 
@@ -20,12 +21,26 @@ void CreateStars::start() {
         const float v = Random::value() * 0.75f + 0.25f;
         stars.colors.push_back(Color(v, v, v, 1.0f));
     }
+    ScreenLine* drawn = ScreenLine::create(stars.name, stars.points, 1.0f, Color(1, 1, 1, 1), LineTopology::Points);
+    drawn->widths = stars.widths;
+    drawn->colors = stars.colors;
+    drawn->space = ScreenLine::Space::World;
+    line = Ref<ScreenLine>(drawn);
 }
 
 void CreateStars::lateUpdate() {
     const Camera* camera = Camera::main();
     stars.planeDistance = camera ? camera->farClipPlane() - 1.0f : 0.0f;
     ++stars.redraws;
+    if (ScreenLine* drawn = line.get()) {
+        drawn->planeDistance = stars.planeDistance;
+        drawn->draw();
+    }
+}
+
+void CreateStars::onDestroy() {
+    // The set goes with the star field.
+    if (line) ScreenLine::remove(stars.name);
 }
 
 }  // namespace fern::host

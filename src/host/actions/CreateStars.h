@@ -4,15 +4,20 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+
+namespace fern {
+class ScreenLine;
+}
 
 namespace fern::host {
 
 // A star field: numberOfStars points spread over a sphere of radius 100 around the origin, each with its own
-// width and grey level, made before the first frame. The points are kept as a named point set for the
-// screen-space line drawing, which shows them on a canvas of the main camera just inside its far plane;
-// after every frame's updates the set follows that plane.
+// width (pixels) and grey level, made before the first frame. They are drawn as the screen-space point set
+// "Stars" on a canvas of the main camera 1 unit in front of its far plane, redrawn after every frame's
+// updates so they follow the camera.
 class CreateStars : public Component {
 public:
     FERN_OBJECT(CreateStars, Component)
@@ -33,9 +38,12 @@ public:
 
     void start() override;
     void lateUpdate() override;
+    void onDestroy() override;
 
     int numberOfStars = 2000;
     PointSet stars;
+    // The drawn set (null before the first frame).
+    Ref<ScreenLine> line;
 };
 
 }  // namespace fern::host

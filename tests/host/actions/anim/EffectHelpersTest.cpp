@@ -6,8 +6,10 @@
 #include "AnimTestSupport.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenLine.h"
 #include "engine/render/TrailRenderer.h"
 #include "host/actions/AutoDestory.h"
 #include "host/actions/CreateStars.h"
@@ -132,6 +134,24 @@ TEST_F(CreateStarsTest, StarsLieOnTheSphereWithTheirWidthsAndGreysBeforeTheFirst
     step(2);
     EXPECT_EQ(sky->stars.redraws, 3) << "brought up to date every frame";
     EXPECT_EQ(sky->stars.points[0], first) << "made once";
+
+    // Drawn through the screen-space lines: the stars in front of the camera, on its canvas 499 units away.
+    ScreenLine* drawn = ScreenLine::find("Stars");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn, sky->line.get());
+    EXPECT_EQ(drawn->draws(), 3);
+    size_t inFront = 0;
+    for (const Vector3& p : stars.points) inFront += p.z > 0.0f ? 1 : 0;
+    LineRenderer* renderer = drawn->renderer();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(static_cast<size_t>(renderer->positionCount()), inFront);
+    for (const Vector3& p : renderer->positions()) EXPECT_NEAR(p.z, 499.0f, 1e-2f);
+    const LineGeometry& geometry = renderer->geometry();
+    EXPECT_EQ(geometry.strips.size(), inFront) << "one square per star";
+    EXPECT_EQ(geometry.vertices.size(), 4 * inFront);
+
+    engine->world().destroyImmediate(object);
+    EXPECT_EQ(ScreenLine::find("Stars"), nullptr) << "the set goes with the star field";
 }
 
 TEST_F(CreateStarsTest, ANegativeCountMakesNoStars) {
