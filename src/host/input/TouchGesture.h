@@ -41,6 +41,7 @@ public:
     void onPointerUp(PointerEventData& event) override;
     void onCancel() override { drawing_ = false; }
     bool handlesDrag() const override { return true; }
+    uint16_t pointerEntries() const override { return kDownEntry | kDragEntry | kUpEntry | kCancelEntry; }
 
     const Gesture& gesture() const { return gesture_; }
 

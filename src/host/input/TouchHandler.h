@@ -70,6 +70,10 @@ public:
     // given (that of the pointer being cancelled).
     void onCancel() override { OnCancel(m_lastEvent); }
     bool handlesDrag() const override { return true; }
+    uint16_t pointerEntries() const override {
+        return kEnterEntry | kExitEntry | kDownEntry | kUpEntry | kClickEntry | kBeginDragEntry | kDragEntry |
+               kEndDragEntry | kCancelEntry;
+    }
 
     const std::vector<std::string>& funcNames() const { return m_funcNames; }
     bool touching() const { return m_touch; }

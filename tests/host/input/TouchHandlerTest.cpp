@@ -3,6 +3,8 @@
 #include <string>
 
 #include "InputTestSupport.h"
+#include "engine/ui/PointerEventData.h"
+#include "host/input/TouchGesture.h"
 #include "host/input/TouchHandler.h"
 
 namespace fern::host::test {
@@ -179,6 +181,22 @@ TEST_F(TouchHandlerTest, AHandlerMayDestroyItsOwnObject) {
     up({100, 100});
     EXPECT_EQ(calls(), "OnPointerDown");
     EXPECT_EQ(SceneObject::find("Pad"), nullptr);
+}
+
+}  // namespace
+}  // namespace fern::host::test
+
+namespace fern::host::test {
+namespace {
+
+using InputPointerEntriesTest = InputTest;
+
+// The event system only calls the entries a handler declares: each input handler declares what it overrides.
+TEST_F(InputPointerEntriesTest, TheInputHandlersDeclareTheEntriesTheyOverride) {
+    auto* touch = element("Touch", {10, 10})->addComponent<TouchHandler>();
+    EXPECT_EQ(touch->pointerEntries(), overriddenPointerEntries<TouchHandler>());
+    auto* gesture = element("Stroke", {10, 10})->addComponent<TouchGesture>();
+    EXPECT_EQ(gesture->pointerEntries(), overriddenPointerEntries<TouchGesture>());
 }
 
 }  // namespace
