@@ -55,6 +55,15 @@ using FilesConfig = Update_1_2::FilesConfig;
 // The game server and the static resource server on one loopback port.
 using ResServer = fern::test::MisbehavingServer;
 
+// The node of that name, or (a test failure and) a stand-in no real node matches, so that a missing node fails
+// the test instead of crashing it.
+inline const FilesConfig::FileNode& nodeIn(const FilesConfig& config, const std::string& name) {
+    if (const FilesConfig::FileNode* found = config.GetFileNodeByName(name)) return *found;
+    ADD_FAILURE() << "the manifest has no node " << name;
+    static const FilesConfig::FileNode missing{"<missing>", "<missing>", -1, 255, 255, -2};
+    return missing;
+}
+
 inline std::string md5(const std::string& s) {
     return UGFileUtil::MD5EncryptString(s, false);
 }
