@@ -155,7 +155,7 @@ void pushShared(lua_State* L, std::shared_ptr<Object> object);
 // Runs fn as the body of a lua_CFunction: C++ exceptions become Lua errors raised after every C++ object of
 // the body is gone (PUC Lua unwinds with longjmp). Host calls nest (a bound method calls a script that calls
 // the host again); past kMaxHostCallDepth of them the call raises a Lua error instead of running.
-inline constexpr int kMaxHostCallDepth = 120;
+inline constexpr int kMaxHostCallDepth = 64;
 int guarded(lua_State* L, int (*body)(lua_State*, void*), void* context);
 
 // The Lua function that dispatches an overload set, on the stack.
