@@ -29,6 +29,7 @@ options:
                                                       inject pointer input ("down", "move", "up")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
+                       fernhost.classes()             every bound class: name, kind and member names
   --help             print this text.
 
 exit codes: 0 success, 1 script error (--exec), 2 bad command line, application folder or settings file.

@@ -88,6 +88,8 @@ public:
     // The nearest bound class of an engine type, walking its base chain (Object is always bound).
     ClassInfo* classFor(const TypeInfo& type) const;
     ClassInfo& addClass(std::unique_ptr<ClassInfo> info);
+    // Every bound class, in registration order (for tools that walk the script API).
+    const std::vector<std::unique_ptr<ClassInfo>>& classList() const { return classStore_; }
 
     OverloadSet* newOverloadSet(std::string name);
     Accessor* newAccessor(std::string name);
