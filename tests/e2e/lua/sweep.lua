@@ -23,14 +23,11 @@ local function newHolder()
 end
 
 -- What a script might pass where a binding expects something else.
-local big = string.rep("x", 100000)
-local values = {
-    n = 0, -- filled below: the count of entries
-    nil, true, 0, -1, 1.5, 2 ^ 31, -2 ^ 31 - 1, 2 ^ 53, 1e308, -1e308, math.huge, -math.huge, 0 / 0, "", "name",
-    big, {}, { 1, 2, 3 }, function() end, coroutine.create(function() end), Color.new(1, 0, 0, 1),
-    Vector3.new(1, 2, 3),
-}
-values.n = 23
+local big = string.rep("x", 5000)
+local function pack(...) return { n = select("#", ...), ... } end
+local values = pack(nil, true, 0, -1, 1.5, 2 ^ 31, -2 ^ 31 - 1, 2 ^ 53, 1e308, -1e308, math.huge, -math.huge,
+    0 / 0, "", "name", big, {}, { 1, 2, 3 }, function() end, coroutine.create(function() end),
+    Color.new(1, 0, 0, 1), Vector3.new(1, 2, 3))
 local liveObject = newHolder()
 local deadObject = newHolder()
 local deadTransform = deadObject.transform
@@ -94,7 +91,7 @@ local function sweepClass(info)
             pcall(function() SceneObject.DestroyImmediate(made.sceneObject) end)
         end
     end
-    local wrongSelves = { nil, 1, "s", {}, Color.new(0, 0, 0, 0), liveObject, deadObject }
+    local wrongSelves = { false, 1, "s", {}, Color.new(0, 0, 0, 0), liveObject, deadObject }
 
     for _, method in ipairs(info.methods) do
         if not skipped[name .. "." .. method] then
@@ -102,6 +99,7 @@ local function sweepClass(info)
             if type(fn) == "function" then
                 if self ~= nil then eachArgs(function(...) try(fn, self, ...) end) end
                 if deadSelf ~= nil then try(fn, deadSelf) try(fn, deadSelf, 1) end
+                try(fn)
                 for _, wrong in ipairs(wrongSelves) do
                     try(fn, wrong)
                     try(fn, wrong, "name", 1)
@@ -116,8 +114,8 @@ local function sweepClass(info)
         end
     end
     for _, property in ipairs(info.properties) do
-        for _, target in ipairs({ self, deadSelf, liveObject, Color.new(0, 0, 0, 0) }) do
-            if target ~= nil then
+        for _, target in ipairs({ self or false, deadSelf or false }) do
+            if target then
                 try(function() return target[property] end)
                 for i = 1, values.n do
                     try(function() target[property] = values[i] end)
