@@ -367,6 +367,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaultTest,
                              return std::string("Unknown");
                          });
 
+// Answers with no size to check against are held to the setting "web_max_answer_bytes": an endless version
+// answer or manifest is a failed answer, and the start goes on as for any other.
+TEST_F(CurrentManifestFlow, EndlessVersionAnswersAndManifestsAreCutAtTheAnswerCap) {
+    bootCurrent();
+    engine->settings().set("web_max_answer_bytes", "4096");
+    ResServer::Answer endless;
+    endless.floodBytes = 1536ull * 1024 * 1024;
+    server.set(versionPath(), endless);
+    runScene();
+    ASSERT_TRUE(stepUntilSettled());
+    EXPECT_TRUE(finished());
+    EXPECT_TRUE(log.contains("check resource update net work error:the answer is larger than 4096 bytes"));
+
+    log.clear();
+    answerVersion(R"({"time":"6","version":"1.0.0","hash":"abc"})");
+    server.set(resPath("configs/abc.bytes"), endless);
+    engine->world().destroyImmediate(scene->sceneObject());
+    runScene();
+    ASSERT_TRUE(stepUntilSettled());
+    ASSERT_TRUE(tipShown());
+    EXPECT_TRUE(log.contains("get files config failed:the answer is larger than 4096 bytes"));
+}
+
 // A required file the server cannot serve asks for a retry, until the server publishes a manifest without it:
 // from then on it is no longer required, and no later start asks for it.
 class DroppedRequiredFileTest : public CurrentManifestFlow, public ::testing::WithParamInterface<std::string> {};
