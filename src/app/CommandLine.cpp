@@ -33,6 +33,7 @@ options:
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
                        fernhost.CxMath2D              the plane geometry library (tools only)
+                       fernhost.classes()             every bound class: name, kind and member names
                      and fernhost.sdk drives the simulated vendor SDKs (events come on later frames):
                        fernhost.sdk.queue(service, kind [, fields])
                                                       queue an outcome: "topon", "max", "max_interstitial"

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include "app/ScriptSession.h"
 #include "engine/lua/Class.h"
 #include "host/HostBindings.h"
+#include "engine/lua/Registry.h"
 
 namespace fern::app {
 
@@ -28,7 +30,27 @@ void ScriptSession::bindScriptApi() {
                           entries.push_back({{"level", logLevelName(e.level)}, {"text", std::move(e.text)}});
                       return entries;
                   })
-        .function("screen", [this](int width, int height) { setScreen(width, height); });
+        .function("screen", [this](int width, int height) { setScreen(width, height); })
+        .function("classes", [L] {
+            // The bound script API, for tools and for tests that walk all of it.
+            std::vector<std::map<std::string, std::vector<std::string>>> classes;
+            auto names = [](const auto& members) {
+                std::vector<std::string> out;
+                for (const auto& [name, member] : members)
+                    out.push_back(name);
+                std::sort(out.begin(), out.end());
+                return out;
+            };
+            for (const auto& info : lua::StateData::of(L).classes()) {
+                classes.push_back({{"name", {info->name}},
+                                   {"kind", {info->kind == lua::ClassKind::Object ? "object" : "value"}},
+                                   {"methods", names(info->methods)},
+                                   {"statics", names(info->statics)},
+                                   {"properties", names(info->properties)},
+                                   {"staticProperties", names(info->staticProperties)}});
+            }
+            return classes;
+        });
     // Tools and tests drive the gesture recognizer, which game scripts cannot reach.
     host::bindGestureTools(L, "fernhost");
     host::bindCxMath2D(L, "fernhost.CxMath2D");

@@ -2,10 +2,15 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/io/Files.h"
@@ -23,6 +28,56 @@ bool safeConfigName(const std::string& name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
     return name.front() != '.';
 }
+
+// The served file for a request path below the folder: only a regular file whose resolved path (symbolic
+// links followed) lies inside the folder, so a link planted under it cannot hand out other files.
+std::optional<fs::path> servedFile(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    const fs::path resolvedRoot = fs::canonical(root, ec);
+    if (ec) return std::nullopt;
+    const fs::path resolved = fs::canonical(path, ec);
+    if (ec || !fs::is_regular_file(resolved, ec)) return std::nullopt;
+    const auto [rootEnd, unused] = std::mismatch(resolvedRoot.begin(), resolvedRoot.end(), resolved.begin(), resolved.end());
+    (void)unused;
+    if (rootEnd != resolvedRoot.end()) return std::nullopt;
+    return resolved;
+}
+
+// Every connection gets a thread of its own, up to a cap, so a connection that sends nothing holds only its
+// own thread until the short read time-out closes it, never the threads that serve requests. A fixed pool
+// would be starved by a few dozen idle connections.
+class ConnectionThreads final : public httplib::TaskQueue {
+public:
+    explicit ConnectionThreads(std::size_t cap) : cap_(cap) {}
+
+    void enqueue(std::function<void()> fn) override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return active_ < cap_; });
+        ++active_;
+        std::thread([this, fn = std::move(fn)]() mutable {
+            fn();
+            fn = nullptr;
+            std::lock_guard done(mutex_);
+            --active_;
+            changed_.notify_all();
+        }).detach();
+    }
+
+    // Waits for the connections still open; each ends within the read time-out.
+    void shutdown() override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return active_ == 0; });
+    }
+
+private:
+    const std::size_t cap_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t active_ = 0;
+};
+
+constexpr std::size_t kMaxConnections = 256;
+constexpr int kReadTimeoutSeconds = 2;
 
 }  // namespace
 
@@ -47,10 +102,13 @@ bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, L
     log_ = std::move(log);
     server_ = std::make_unique<httplib::Server>();
 
-    auto sendFile = [](const fs::path& path, const char* type, httplib::Response& res) {
-        std::error_code fileEc;
+    server_->new_task_queue = [] { return new ConnectionThreads(kMaxConnections); };
+    server_->set_read_timeout(kReadTimeoutSeconds);
+    server_->set_keep_alive_timeout(kReadTimeoutSeconds);
+
+    auto sendFile = [this](const fs::path& path, const char* type, httplib::Response& res) {
         std::optional<std::vector<std::uint8_t>> bytes;
-        if (fs::is_regular_file(path, fileEc)) bytes = readFile(path);
+        if (const std::optional<fs::path> file = servedFile(dir_, path)) bytes = readFile(*file);
         if (!bytes) {
             res.status = 404;
             res.set_content("not found\n", "text/plain");

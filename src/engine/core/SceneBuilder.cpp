@@ -45,9 +45,15 @@ public:
     }
 
     SceneObject* buildObject(const Json& j, Transform* parent, const std::string& parentPath, size_t index,
-                             bool top) {
+                             bool top, int depth = 1) {
         std::string fallbackWhere =
             "object #" + std::to_string(index) + (parentPath.empty() ? "" : " under '" + parentPath + "'");
+        if (depth > kMaxSceneDepth) {
+            // Each level is a C++ frame here and in every walk of the tree later; a file must not be able to
+            // run the stack out. The path of so deep an object is not worth printing whole.
+            throw BuildFailure{source_ + ": objects nest deeper than " + std::to_string(kMaxSceneDepth) +
+                               " levels (\"children\" inside \"children\")"};
+        }
         if (!j.is_object()) fail(fallbackWhere, "an object must be a JSON object");
         static const std::unordered_set<std::string> kKeys = {"name", "active",     "layer",
                                                               "tag",  "components", "children"};
@@ -115,7 +121,7 @@ public:
         }
         if (children) {
             for (size_t i = 0; i < children->size(); ++i)
-                buildObject((*children)[i], object->transform(), path, i, false);
+                buildObject((*children)[i], object->transform(), path, i, false, depth + 1);
         }
         return object;
     }

@@ -16,6 +16,10 @@ class World;
 // "..") and templates (one root; references stay inside it). Every failure names the source file, the object
 // path and, where it applies, the component and field. The caller holds the world's lifecycle around build()
 // and releases it once the objects should wake up; on failure nothing built is left behind.
+// The deepest object nesting a scene or template may have ("children" inside "children"); a deeper file is
+// refused with an error that names it. Real UI trees stay far below it.
+inline constexpr int kMaxSceneDepth = 256;
+
 class SceneBuilder {
 public:
     SceneBuilder(World& world, Resources& resources, const LayerTable& layers, std::string source,

@@ -1,5 +1,11 @@
 #include "engine/core/Template.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/SceneBuilder.h"
+
 namespace fern {
 
 const nlohmann::json* sceneObjectsOf(const nlohmann::json& doc, std::string& error) {
@@ -20,6 +26,25 @@ const nlohmann::json* sceneObjectsOf(const nlohmann::json& doc, std::string& err
     if (objects == doc.end() || !objects->is_array()) {
         error = "missing \"objects\" array";
         return nullptr;
+    }
+    // Checked when the file is read, without recursion, so that a template too deep to build is refused at
+    // once rather than when it is first instantiated.
+    std::vector<std::pair<const nlohmann::json*, int>> pending;
+    for (const nlohmann::json& object : *objects)
+        pending.emplace_back(&object, 1);
+    while (!pending.empty()) {
+        auto [object, depth] = pending.back();
+        pending.pop_back();
+        if (depth > kMaxSceneDepth) {
+            error = "objects nest deeper than " + std::to_string(kMaxSceneDepth) +
+                    " levels (\"children\" inside \"children\")";
+            return nullptr;
+        }
+        if (!object->is_object()) continue;
+        auto children = object->find("children");
+        if (children == object->end() || !children->is_array()) continue;
+        for (const nlohmann::json& child : *children)
+            pending.emplace_back(&child, depth + 1);
     }
     return &*objects;
 }

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 namespace fern {
 
@@ -19,15 +21,24 @@ std::string describe(const Component* c) {
     return text;
 }
 
+// What a failed component was, said safely: the component may have destroyed itself (or its object) before it
+// threw, in which case only its type is known.
+std::string describeAfterCall(const Ref<Component>& alive, const TypeInfo& type) {
+    if (Component* c = alive.get()) return describe(c);
+    return std::string(type.name) + " (destroyed during the call)";
+}
+
 // A component's failure is logged and the frame goes on with the next one.
 template <class F>
 inline void guarded(Component* c, const char* what, F&& f) {
+    const TypeInfo& type = c->type();
+    Ref<Component> alive(c);
     try {
         f();
     } catch (const std::exception& e) {
-        Log::exception(std::string(what) + " of " + describe(c) + " threw: " + e.what(), "");
+        Log::exception(std::string(what) + " of " + describeAfterCall(alive, type) + " threw: " + e.what(), "");
     } catch (...) {
-        Log::exception(std::string(what) + " of " + describe(c) + " threw", "");
+        Log::exception(std::string(what) + " of " + describeAfterCall(alive, type) + " threw", "");
     }
 }
 

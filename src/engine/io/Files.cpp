@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace fern {
 
@@ -116,7 +117,100 @@ bool processRunning(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+std::atomic<FlushFunction> temporaryFlush{nullptr};
+
+int flushTemporary(int fd) {
+    FlushFunction flush = temporaryFlush.load();
+    return flush ? flush(fd) : ::fsync(fd);
+}
+
+// Makes a rename durable. Not every file system allows syncing a folder, so failures are ignored.
+void flushFolderOf(const std::filesystem::path& path) {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) (void)::fsync(dirFd.get());
+}
+
 }  // namespace
+
+void setTemporaryFlushForTesting(FlushFunction flush) {
+    temporaryFlush.store(flush);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    abandon();
+}
+
+bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* error) {
+    abandon();
+    if (!target.has_filename()) {
+        if (error) *error = "cannot write " + target.string() + ": not a file name";
+        return false;
+    }
+    target_ = target;
+    temporary_ = temporaryName(target);
+    size_ = 0;
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        setError(error, "cannot create a temporary file for", target, errno);
+        temporary_.clear();
+        return false;
+    }
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Best effort: a replaced file should not silently change who may read it.
+        (void)::fchmod(fd_, old.st_mode & 07777);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::write(std::span<const std::uint8_t> bytes, std::string* error) {
+    if (fd_ < 0) {
+        if (error) *error = "cannot write " + target_.string() + ": not open";
+        return false;
+    }
+    if (!writeAll(fd_, bytes.data(), bytes.size())) {
+        setError(error, "cannot write", target_, errno);
+        abandon();
+        return false;
+    }
+    size_ += bytes.size();
+    return true;
+}
+
+bool AtomicFileWriter::commit(std::string* error) {
+    if (fd_ < 0) {
+        if (error) *error = "cannot write " + target_.string() + ": not open";
+        return false;
+    }
+    // Order matters: the bytes must be on the disk before the rename makes them the target.
+    if (flushTemporary(fd_) != 0) {
+        setError(error, "cannot flush", target_, errno);
+        abandon();
+        return false;
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        setError(error, "cannot close", target_, errno);
+        abandon();
+        return false;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        setError(error, "cannot replace", target_, errno);
+        abandon();
+        return false;
+    }
+    temporary_.clear();
+    flushFolderOf(target_);
+    return true;
+}
+
+void AtomicFileWriter::abandon() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::string* error) {
     std::vector<std::uint8_t> bytes;
@@ -132,39 +226,8 @@ std::optional<std::string> readTextFile(const std::filesystem::path& path, std::
 
 bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::string* error) {
-    if (!path.has_filename()) {
-        if (error) *error = "cannot write " + path.string() + ": not a file name";
-        return false;
-    }
-    std::filesystem::path tmp = temporaryName(path);
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-        setError(error, "cannot create a temporary file for", path, errno);
-        return false;
-    }
-    auto fail = [&](std::string_view what, int err) {
-        setError(error, what, path, err);
-        if (fd.get() >= 0) ::close(fd.release());
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // Best effort: a replaced file should not silently change who may read it.
-        (void)::fchmod(fd.get(), old.st_mode & 07777);
-    }
-    if (!writeAll(fd.get(), bytes.data(), bytes.size())) return fail("cannot write", errno);
-    if (::fsync(fd.get()) != 0) return fail("cannot flush", errno);
-    if (::close(fd.release()) != 0) return fail("cannot close", errno);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-
-    // Makes the rename itself durable. Not every file system allows syncing a folder, so failures are
-    // ignored.
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) (void)::fsync(dirFd.get());
-    return true;
+    AtomicFileWriter writer;
+    return writer.open(path, error) && writer.write(bytes, error) && writer.commit(error);
 }
 
 std::size_t removeStaleTemporaries(const std::filesystem::path& folder) {

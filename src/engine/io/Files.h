@@ -26,6 +26,38 @@ bool writeFileAtomic(const std::filesystem::path& path, std::span<const std::uin
                      std::string* error = nullptr);
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
+// The streaming form of writeFileAtomic, for files too large to hold in memory (downloads): bytes are appended
+// to a temporary file next to the target as they come, and commit() flushes, closes and renames it over the
+// target. A writer destroyed or abandoned before commit() removes its temporary file; the target is untouched
+// until commit() succeeds.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool open(const std::filesystem::path& target, std::string* error = nullptr);
+    bool write(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    bool commit(std::string* error = nullptr);
+    // Removes the temporary file (nothing happens to the target).
+    void abandon();
+
+    bool isOpen() const { return fd_ >= 0; }
+    std::uint64_t size() const { return size_; }
+    const std::filesystem::path& temporaryPath() const { return temporary_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// For tests of the write order: replaces the flush of temporary files (fsync) until reset with nullptr.
+using FlushFunction = int (*)(int fd);
+void setTemporaryFlushForTesting(FlushFunction flush);
+
 // Deletes, in the folder and the folders below it, the temporary files writeFileAtomic leaves when its process
 // ends before the rename (killed, or the power went). Those of processes still running are kept. Symbolic
 // links are not followed. Returns how many were deleted.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -40,6 +41,13 @@ double defaultStallTimeout() {
     constexpr double kUnset = 30.0;
     Engine* engine = Engine::current();
     return engine ? engine->settings().getDouble("web_stall_timeout", kUnset) : kUnset;
+}
+
+std::uint64_t defaultMaxAnswerBytes() {
+    constexpr double kUnset = 64.0 * 1024 * 1024;
+    Engine* engine = Engine::current();
+    const double bytes = engine ? engine->settings().getDouble("web_max_answer_bytes", kUnset) : kUnset;
+    return bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0;
 }
 
 bool hasLineBreak(std::string_view s) {
@@ -83,6 +91,19 @@ void WebRequest::setTimeout(double seconds) {
 
 void WebRequest::setStallTimeout(double seconds) {
     stallTimeout_ = seconds > 0 ? seconds : 0;
+}
+
+void WebRequest::setMinimumRate(double bytesPerSecond, double windowSeconds) {
+    minimumRate_ = bytesPerSecond > 0 ? bytesPerSecond : 0;
+    minimumRateWindow_ = windowSeconds > 0 ? windowSeconds : 0;
+}
+
+void WebRequest::setMaxBodyBytes(std::uint64_t bytes) {
+    maxBodyBytes_ = bytes;
+}
+
+void WebRequest::setBodySink(BodySink sink) {
+    sink_ = std::move(sink);
 }
 
 void WebRequest::setOnDone(Callback onDone) {
@@ -129,11 +150,15 @@ bool WebRequest::send() {
     if (timeout_ > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeout_ * 1000.0)));
     }
-    if (const double stall = stallTimeout_ ? *stallTimeout_ : defaultStallTimeout(); stall > 0) {
+    if (minimumRate_ > 0 && minimumRateWindow_ > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, std::lround(minimumRate_)));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(minimumRateWindow_)));
+    } else if (const double stall = stallTimeout_ ? *stallTimeout_ : defaultStallTimeout(); stall > 0) {
         // Below one byte a second for the whole period: nothing arrived.
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(stall)));
     }
+    bodyLimit_ = maxBodyBytes_ ? *maxBodyBytes_ : (sink_ ? 0 : defaultMaxAnswerBytes());
 
     if (method_ == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -194,7 +219,10 @@ void WebRequest::finish(int curlCode) {
     status_ = static_cast<int>(code);
     if (curlCode != CURLE_OK) {
         networkError_ = true;
-        error_ = errorBuffer_[0] ? errorBuffer_.get() : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        if (!abortReason_.empty())
+            error_ = abortReason_;
+        else
+            error_ = errorBuffer_[0] ? errorBuffer_.get() : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     } else if (status_ >= 400) {
         error_ = "HTTP " + std::to_string(status_) + (reason_.empty() ? "" : " " + reason_);
     }
@@ -211,8 +239,7 @@ float WebRequest::downloadProgress() const {
     curl_easy_getinfo(asCurl(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length < 0) return -1.0f;
     if (length == 0) return 1.0f;
-    return std::min(1.0f,
-                    static_cast<float>(static_cast<double>(body_.size()) / static_cast<double>(length)));
+    return std::min(1.0f, static_cast<float>(static_cast<double>(received_) / static_cast<double>(length)));
 }
 
 std::optional<std::string> WebRequest::responseHeader(std::string_view name) const {
@@ -224,8 +251,23 @@ std::optional<std::string> WebRequest::responseHeader(std::string_view name) con
 
 std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
-    request->body_.append(data, size * count);
-    return size * count;
+    const std::size_t n = size * count;
+    // An answer longer than allowed stops here, before its bytes are kept anywhere.
+    if (request->bodyLimit_ > 0 && request->received_ + n > request->bodyLimit_) {
+        request->abortReason_ = "the answer is larger than " + std::to_string(request->bodyLimit_) + " bytes";
+        return 0;
+    }
+    request->received_ += n;
+    if (request->sink_) {
+        std::string sinkError;
+        if (!request->sink_({reinterpret_cast<const std::uint8_t*>(data), n}, sinkError)) {
+            request->abortReason_ = sinkError.empty() ? std::string("the body could not be stored") : sinkError;
+            return 0;
+        }
+        return n;
+    }
+    request->body_.append(data, n);
+    return n;
 }
 
 std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -244,8 +286,19 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
     }
     std::size_t colon = line.find(':');
     if (colon != std::string_view::npos && colon > 0) {
-        request->responseHeaders_.emplace_back(std::string(trim(line.substr(0, colon))),
-                                               std::string(trim(line.substr(colon + 1))));
+        std::string_view name = trim(line.substr(0, colon));
+        std::string_view value = trim(line.substr(colon + 1));
+        // An answer that announces more than allowed is refused before any of its body arrives.
+        if (request->bodyLimit_ > 0 && equalsIgnoreCase(name, "Content-Length")) {
+            std::uint64_t length = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+            if (ec == std::errc::result_out_of_range || (ec == std::errc() && length > request->bodyLimit_)) {
+                request->abortReason_ =
+                    "the answer is larger than " + std::to_string(request->bodyLimit_) + " bytes";
+                return 0;
+            }
+        }
+        request->responseHeaders_.emplace_back(std::string(name), std::string(value));
     }
     return size * count;
 }

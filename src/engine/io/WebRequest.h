@@ -46,6 +46,18 @@ public:
     // connection that went quiet mid-answer does not hold its caller forever. The default is the setting
     // "web_stall_timeout" (30 when unset); 0 waits as long as it takes.
     void setStallTimeout(double seconds);
+    // Fails the transfer as soon as the average rate over the last `windowSeconds` stays below
+    // `bytesPerSecond` (a trickle that would otherwise hold the caller for good). Replaces the stall
+    // time-out, which is the same check with a rate of one byte a second. 0 for either turns it off.
+    void setMinimumRate(double bytesPerSecond, double windowSeconds);
+    // Fails the transfer (network error) as soon as more than this many body bytes arrive, or the answer
+    // announces more. The default is the setting "web_max_answer_bytes" for bodies kept in memory and no
+    // limit for bodies given to a sink; 0 lifts the limit.
+    void setMaxBodyBytes(std::uint64_t bytes);
+    // Hands the body to `sink` as it arrives instead of keeping it (text() and bytes() stay empty). A sink
+    // that returns false ends the transfer with a network error carrying `sinkError`.
+    using BodySink = std::function<bool(std::span<const std::uint8_t> chunk, std::string& sinkError)>;
+    void setBodySink(BodySink sink);
     void setOnDone(Callback onDone);  // called on the main thread once it is done (not after abort())
 
     // Starts the transfer; false (and done, with a network error) when it cannot start.
@@ -60,7 +72,7 @@ public:
     const std::string& error() const { return error_; }
     int status() const { return status_; }
 
-    std::uint64_t bytesReceived() const { return body_.size(); }
+    std::uint64_t bytesReceived() const { return received_; }
     // Received share of the announced length (0..1), 1 once done without a network error, -1 while no
     // length is known.
     float downloadProgress() const;
@@ -92,6 +104,10 @@ private:
     std::optional<std::string> requestBody_;
     double timeout_ = 0;
     std::optional<double> stallTimeout_;
+    double minimumRate_ = 0;
+    double minimumRateWindow_ = 0;
+    std::optional<std::uint64_t> maxBodyBytes_;
+    BodySink sink_;
     Callback onDone_;
 
     void* easy_ = nullptr;        // CURL*
@@ -105,6 +121,9 @@ private:
     std::string reason_;
     std::string error_;
     std::string body_;
+    std::uint64_t received_ = 0;
+    std::uint64_t bodyLimit_ = 0;  // 0: none
+    std::string abortReason_;      // why a callback ended the transfer
     Headers responseHeaders_;
 };
 

@@ -77,15 +77,9 @@ int newindexStatic(lua_State* L) {
     return 0;
 }
 
+// Scripts can reach __gc through getmetatable and call it with anything, any number of times.
 int collectObject(lua_State* L) {
-    auto* box = static_cast<ObjectBox*>(lua_touserdata(L, 1));
-    // An object a script constructor made belongs to its userdata, unless someone released it already.
-    if (box->owned && box->slot->object == box->owned) {
-        Object* owned = box->owned;
-        releaseObject(*owned);
-        delete owned;
-    }
-    box->~ObjectBox();
+    finaliseObjectBox(L, 1);
     return 0;
 }
 

@@ -57,6 +57,20 @@ void LuaFunctionRef::throwResultError(lua_State* L, int index, const char* expec
                    {});
 }
 
+void LuaFunctionRef::runNested(lua_State* L, int function, int nargs, int nresults) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, StateData::of(L).handlerRef());
+    lua_insert(L, function);
+    ++s_callsRunning;
+    const int status = lua_pcall(L, nargs, nresults, function);
+    --s_callsRunning;
+    if (status != 0) {
+        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)";
+        lua_settop(L, function - 1);
+        throw LuaError::fromHandlerText(text);
+    }
+    lua_remove(L, function);
+}
+
 void protectedCall(lua_State* L, int nargs, int nresults) {
     int function = lua_gettop(L) - nargs;
     lua_rawgeti(L, LUA_REGISTRYINDEX, StateData::of(L).handlerRef());

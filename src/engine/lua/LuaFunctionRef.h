@@ -101,10 +101,22 @@ private:
         lua_rawgeti(L, LUA_REGISTRYINDEX, h->ref);
         return L;
     }
+    // A call made while another runs on the call thread (the script called a host function that calls a
+    // script again) runs inside that host function's frame, where index 1 is the host function's first
+    // argument, not the handler: such calls push the handler themselves.
+    static inline thread_local int s_callsRunning = 0;
     static void run(lua_State* L, int function, int nargs, int nresults) {
-        if (lua_pcall(L, nargs, nresults, StateData::kCallHandlerIndex) != 0) [[unlikely]]
+        if (s_callsRunning > 0) [[unlikely]] {
+            runNested(L, function, nargs, nresults);
+            return;
+        }
+        ++s_callsRunning;
+        const int status = lua_pcall(L, nargs, nresults, StateData::kCallHandlerIndex);
+        --s_callsRunning;
+        if (status != 0) [[unlikely]]
             throwCallError(L, function);
     }
+    static void runNested(lua_State* L, int function, int nargs, int nresults);
     [[noreturn]] void throwNotCallable() const;
     [[noreturn]] static void throwStackOverflow();
     [[noreturn]] static void throwCallError(lua_State* L, int function);

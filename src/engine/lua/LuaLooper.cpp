@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/lua/LuaState.h"
 #include "engine/lua/ScriptReloader.h"
 
@@ -79,6 +80,8 @@ void LuaLooper::lateUpdate() {
 }
 
 Routine LuaLooper::endOfFrameLoop() {
+    // The script may destroy this driver at once from inside the call: nothing of it is touched after that.
+    Ref<LuaLooper> self(this);
     while (endOfFrame_.isAlive()) {
         co_await endOfFrame();
         if (!endOfFrame_.isAlive()) break;
@@ -87,6 +90,7 @@ Routine LuaLooper::endOfFrameLoop() {
         } catch (const LuaError& e) {
             report("EndOfFrame", e);
         }
+        if (!self) co_return;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/lua/Registry.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "engine/lua/ClassBuilder.h"
 #include "engine/lua/LuaError.h"
@@ -13,6 +15,13 @@ namespace {
 // Addresses used as light userdata keys: unique per process, never clash with script keys.
 char stateKey;
 char cacheKey;
+char objectTagMark;
+char valueTagMark;
+char collectedTagMark;
+
+// Value payloads follow the header at the alignment Lua gives userdata memory.
+constexpr size_t kValueOffset = (sizeof(BoxHeader) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                                alignof(std::max_align_t);
 
 // The runtime's message handler: the error text followed by the Lua traceback where it was raised.
 int messageHandler(lua_State* L) {
@@ -43,7 +52,9 @@ int isNull(lua_State* L) {
         return 1;
     }
     ObjectBox* box = objectBox(L, 1);
-    bool null = box && !(box->slot->object && !box->slot->object->isDestroyed());
+    const BoxHeader* header = boxHeader(L, 1);
+    bool null = (box && !(box->slot->object && !box->slot->object->isDestroyed())) ||
+                (header && header->tag == collectedBoxTag() && classOf(L, 1));
     lua_pushboolean(L, null);
     return 1;
 }
@@ -153,32 +164,90 @@ const Callable* StateData::keep(std::unique_ptr<Callable> fn) {
     return callables_.back().get();
 }
 
+const void* objectBoxTag() {
+    return &objectTagMark;
+}
+
+const void* valueBoxTag() {
+    return &valueTagMark;
+}
+
+const void* collectedBoxTag() {
+    return &collectedTagMark;
+}
+
+const BoxHeader* boxHeader(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) < sizeof(BoxHeader)) return nullptr;
+    return static_cast<const BoxHeader*>(lua_touserdata(L, index));
+}
+
 ClassInfo* classOf(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
+    const BoxHeader* header = boxHeader(L, index);
+    if (!header || !lua_getmetatable(L, index)) return nullptr;
     lua_pushlightuserdata(L, classTag());
     lua_rawget(L, -2);
     auto* info = static_cast<ClassInfo*>(lua_touserdata(L, -1));
     lua_pop(L, 2);
-    return info;
+    if (!info) return nullptr;
+    // The metatable names a class; the header says whether the bytes really are a box of that kind.
+    const bool fits = info->kind == ClassKind::Object
+                          ? header->tag == objectBoxTag() || header->tag == collectedBoxTag()
+                          : header->tag == valueBoxTag() && header->key == info->key;
+    return fits ? info : nullptr;
 }
 
 ObjectBox* objectBox(lua_State* L, int index) {
+    const BoxHeader* header = boxHeader(L, index);
+    if (!header || header->tag != objectBoxTag() || lua_objlen(L, index) < sizeof(ObjectBox)) return nullptr;
     ClassInfo* info = classOf(L, index);
     if (!info || info->kind != ClassKind::Object) return nullptr;
     return static_cast<ObjectBox*>(lua_touserdata(L, index));
 }
 
+void finaliseObjectBox(lua_State* L, int index) {
+    ObjectBox* box = objectBox(L, index);
+    if (!box) return;
+    Object::Slot* slot = box->slot.get();
+    // An object a script constructor made belongs to its userdata, unless someone released it already.
+    if (box->owned && slot && slot->object == box->owned) {
+        Object* owned = box->owned;
+        releaseObject(*owned);
+        delete owned;
+    }
+    // A finaliser called by hand leaves the userdata reachable: it must not be handed out for the object
+    // again.
+    if (slot) {
+        index = index < 0 ? lua_gettop(L) + index + 1 : index;
+        lua_pushlightuserdata(L, &cacheKey);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (lua_istable(L, -1)) {
+            lua_pushlightuserdata(L, slot);
+            lua_rawget(L, -2);
+            const bool cached = lua_rawequal(L, -1, index);
+            lua_pop(L, 1);
+            if (cached) {
+                lua_pushlightuserdata(L, slot);
+                lua_pushnil(L);
+                lua_rawset(L, -3);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    box->~ObjectBox();
+    new (static_cast<void*>(box)) BoxHeader{collectedBoxTag(), nullptr};
+}
+
 void* valueBox(lua_State* L, int index, const void* key) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-    lua_pushlightuserdata(L, const_cast<void*>(key));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    bool same = lua_rawequal(L, -1, -2);
-    lua_pop(L, 2);
-    return same ? lua_touserdata(L, index) : nullptr;
+    const BoxHeader* header = boxHeader(L, index);
+    if (!header || header->tag != valueBoxTag() || header->key != key) return nullptr;
+    if (lua_objlen(L, index) <= kValueOffset) return nullptr;
+    return static_cast<char*>(lua_touserdata(L, index)) + kValueOffset;
 }
 
 void* newValueBox(lua_State* L, const void* key, size_t size) {
-    void* memory = lua_newuserdata(L, size);
+    void* block = lua_newuserdata(L, kValueOffset + size);
+    new (block) BoxHeader{valueBoxTag(), key};
+    void* memory = static_cast<char*>(block) + kValueOffset;
     lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (!lua_istable(L, -1)) {
@@ -206,7 +275,7 @@ void pushObject(lua_State* L, Object* object, Object* ownedByLua) {
     lua_pop(L, 1);
     ClassInfo* info = StateData::of(L).classFor(object->type());
     void* memory = lua_newuserdata(L, sizeof(ObjectBox));
-    new (memory) ObjectBox{object->slot(), ownedByLua, nullptr};
+    new (memory) ObjectBox{BoxHeader{objectBoxTag(), nullptr}, object->slot(), ownedByLua, nullptr};
     lua_rawgeti(L, LUA_REGISTRYINDEX, info->metatableRef);
     lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, slot);
@@ -221,16 +290,39 @@ void pushShared(lua_State* L, std::shared_ptr<Object> object) {
     if (ObjectBox* box = objectBox(L, -1); box && !box->shared && !box->owned) box->shared = std::move(object);
 }
 
+namespace {
+// Host calls now running on this thread, counting each Lua -> host -> Lua -> host round once.
+thread_local int hostCallDepth = 0;
+
+// Also unwinds when an error crosses the body as an unwinding exception (LuaJIT raises errors that way).
+struct HostCallDepth {
+    HostCallDepth() { ++hostCallDepth; }
+    ~HostCallDepth() { --hostCallDepth; }
+    HostCallDepth(const HostCallDepth&) = delete;
+    HostCallDepth& operator=(const HostCallDepth&) = delete;
+};
+}  // namespace
+
 int guarded(lua_State* L, int (*body)(lua_State*, void*), void* context) {
+    if (hostCallDepth >= kMaxHostCallDepth) {
+        // A script that recurses through the host (a handle invoking itself) would otherwise run the C stack
+        // out; like Lua's own C-call limit, the deepest call fails with an error the script can catch.
+        lua_pushfstring(L, "host call depth limit (%d) reached: a script recurses through the host",
+                        kMaxHostCallDepth);
+        return lua_error(L);
+    }
     int results = -1;
-    try {
-        results = body(L, context);
-    } catch (const LuaError& e) {
-        lua_pushlstring(L, e.message().data(), e.message().size());
-    } catch (const std::exception& e) {
-        luaL_where(L, 1);
-        lua_pushstring(L, e.what());
-        lua_concat(L, 2);
+    {
+        HostCallDepth depth;
+        try {
+            results = body(L, context);
+        } catch (const LuaError& e) {
+            lua_pushlstring(L, e.message().data(), e.message().size());
+        } catch (const std::exception& e) {
+            luaL_where(L, 1);
+            lua_pushstring(L, e.what());
+            lua_concat(L, 2);
+        }
     }
     if (results < 0) return lua_error(L);
     return results;
@@ -276,7 +368,10 @@ int OverloadSet::call(lua_State* L) const {
 }
 
 const char* typeNameAt(lua_State* L, int index) {
-    if (ClassInfo* info = classOf(L, index)) return info->shortName.c_str();
+    if (ClassInfo* info = classOf(L, index)) {
+        if (boxHeader(L, index)->tag == collectedBoxTag()) return "finalised object";
+        return info->shortName.c_str();
+    }
     return luaL_typename(L, index);
 }
 

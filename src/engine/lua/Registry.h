@@ -129,9 +129,24 @@ private:
     std::vector<std::unique_ptr<EnumInfo>> enums_;
 };
 
+// Every userdata the binding layer makes starts with this header. A script can give any userdata any
+// metatable (debug.setmetatable), so the metatable alone does not say what the bytes are: every access checks
+// the header's tag (and, for value types, the class key) first.
+struct BoxHeader {
+    const void* tag = nullptr;  // objectBoxTag(), valueBoxTag() or collectedBoxTag()
+    const void* key = nullptr;  // value types: the class key; engine objects: nullptr
+};
+const void* objectBoxTag();
+const void* valueBoxTag();
+// An object box whose finaliser already ran (a script may call __gc by hand): it holds nothing any more.
+const void* collectedBoxTag();
+// The header of a userdata large enough to hold one, or nullptr (not a userdata, or too small to be ours).
+const BoxHeader* boxHeader(lua_State* L, int index);
+
 // The userdata of an engine object: a weak reference, plus ownership when a script constructor made it, or a
 // share of it for plain objects that scripts and C++ hold together (std::shared_ptr crossing into Lua).
 struct ObjectBox {
+    BoxHeader header{objectBoxTag(), nullptr};
     std::shared_ptr<Object::Slot> slot;
     Object* owned = nullptr;
     std::shared_ptr<Object> shared;
@@ -139,8 +154,10 @@ struct ObjectBox {
 
 // The class of a userdata made by the binding layer (nullptr for any other value).
 ClassInfo* classOf(lua_State* L, int index);
-// The box of an engine object userdata, or nullptr.
+// The box of an engine object userdata, or nullptr (also for a box whose finaliser already ran).
 ObjectBox* objectBox(lua_State* L, int index);
+// Finalises the object box at index, once: later calls, and calls with anything else, do nothing.
+void finaliseObjectBox(lua_State* L, int index);
 // The payload of a value-type userdata of the given class key, or nullptr.
 void* valueBox(lua_State* L, int index, const void* key);
 // A new value-type userdata of the given class key on the stack; raises if the type was never bound.
@@ -153,7 +170,9 @@ void pushObject(lua_State* L, Object* object, Object* ownedByLua = nullptr);
 void pushShared(lua_State* L, std::shared_ptr<Object> object);
 
 // Runs fn as the body of a lua_CFunction: C++ exceptions become Lua errors raised after every C++ object of
-// the body is gone (PUC Lua unwinds with longjmp).
+// the body is gone (PUC Lua unwinds with longjmp). Host calls nest (a bound method calls a script that calls
+// the host again); past kMaxHostCallDepth of them the call raises a Lua error instead of running.
+inline constexpr int kMaxHostCallDepth = 64;
 int guarded(lua_State* L, int (*body)(lua_State*, void*), void* context);
 
 // The Lua function that dispatches an overload set, on the stack.

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/core/Application.h"
 #include "engine/core/AsciiCase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
@@ -19,6 +22,7 @@
 #include "host/i18n/CxLanguageManager.h"
 #include "host/boot/GameLoadPanel.h"
 #include "host/update/ResVRespones.h"
+#include "host/update/ResourceDownload.h"
 #include "host/update/ResourceManager.h"
 #include "host/update/UGFileUtil.h"
 #include "host/update/UpdateConfig.h"
@@ -34,10 +38,6 @@ using Update_1_2::UpdateConfig;
 bool onAndroid() {
     Engine* engine = Engine::current();
     return engine && engine->application().platform() == Platform::Android;
-}
-
-std::string md5Lower(std::span<const std::uint8_t> bytes) {
-    return UGFileUtil::MD5EncryptBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), false);
 }
 
 }  // namespace
@@ -376,6 +376,24 @@ bool UpdateScene::MergeFilesConfig(FilesConfig& current, const FilesConfig& anno
             changed = true;
         }
     }
+    // The newest manifest decides what is still wanted: a file it no longer lists that never reached this
+    // device (a node the server could not serve, say) is dropped, so no later start asks for it again. Files
+    // already local stay listed as they are, so what the scripts load keeps working.
+    {
+        std::unordered_set<std::string_view> listed;
+        for (const NodePtr& node : announced.list)
+            listed.insert(node->fileName);
+        const auto before = current.list.size();
+        std::erase_if(current.list, [&](const NodePtr& node) {
+            const bool drop = node->position == UpdateConfig::ResPosition::PosNet && !listed.contains(node->fileName);
+            if (drop) Log::info("files config: " + node->fileName + " is no longer listed by the server; dropped");
+            return drop;
+        });
+        if (current.list.size() != before) {
+            current.InitFilesDict();
+            changed = true;
+        }
+    }
     if (changed) current.CopyBaseInfo(announced);
     return changed;
 }
@@ -425,54 +443,38 @@ Routine UpdateScene::_IEUpdateResource(std::string assetUrl, std::vector<NodePtr
     std::int64_t total = 0;
     for (const NodePtr& node : list)
         total += node->size;
-    std::int64_t done = 0;
     std::string langType = "en";
     if (CxLanguage::CxLanguageManager* language = CxLanguage::CxLanguageManager::Instance())
         langType = language->curLangType();
     const std::string languageFile = "language1_3_" + langType + ".bytes";
 
-    for (const NodePtr& node : list) {
-        const std::string source = assetUrl + node->fileName + "_" + node->hash;
-        const std::string target = UGFileUtil::Combine(UGFileUtil::ResPath_OutApp(), node->fileName);
+    // Progress counts a file as done when its request starts.
+    DownloadHooks hooks;
+    hooks.started = [this, total, done = std::int64_t{0}](const NodePtr& node, const std::string& source,
+                                                         const std::string& target) mutable {
         Log::info("正在下载资源>" + source + " to:" + target);
         done += node->size;
         if (m_updatePanel)
-            m_updatePanel->SetProcess(total > 0 ? static_cast<float>(static_cast<double>(done) / total)
-                                                : 1.0f);
-        if (!FilesConfig::SafeFileName(node->fileName)) {
-            Log::error("UpdateScene: refused to store \"" + node->fileName +
-                       "\": the name leaves the writable folder");
-            finished(E_update::down_failed);
-            co_return;
-        }
-        auto request = WebRequest::get(source);
-        request->send();
-        co_await request.get();
-        if (request->isNetworkError() || request->isHttpError()) {
-            Log::error("UpdateScene: download of " + source + " failed: " + request->error());
-            finished(E_update::down_failed);
-            co_return;
-        }
-        const std::string hash = md5Lower(request->bytes());
-        if (GameConfig::fields().DebugModel)
-            Log::info("_dl hash = " + hash + "; config hash = " + node->hash);
-        if (hash != asciiLower(node->hash)) {
-            Log::error("UpdateScene: " + source + " does not match its hash; nothing stored");
-            finished(E_update::down_failed);
-            co_return;
-        }
-        std::string error;
-        if (!ensureDirectory(std::filesystem::path(target).parent_path(), &error) ||
-            !writeFileAtomic(target, request->bytes(), &error)) {
-            Log::error("UpdateScene: cannot store " + target + ": " + error);
-            finished(E_update::write_failed);
-            co_return;
-        }
-        if (node->fileName == languageFile) needReloadLanguage = true;
-        m_resourceManager->ChangeFilePosition(node->fileName, UpdateConfig::ResPosition::PosOutApp);
-        co_await endOfFrame();
-    }
-    finished(E_update::success);
+            m_updatePanel->SetProcess(total > 0 ? static_cast<float>(static_cast<double>(done) / total) : 1.0f);
+    };
+    hooks.stored = [this, languageFile](const NodePtr& node) { return recordRequired(node, languageFile); };
+    hooks.failed = [](const NodePtr&, const DownloadOutcome& outcome) {
+        Log::error("UpdateScene: download failed: " + outcome.error);
+    };
+    DownloadRunResult result;
+    co_await runDownloads(Ref<Component>(this), list, std::move(assetUrl), UGFileUtil::ResPath_OutApp(),
+                          std::move(hooks), DownloadPolicy{}, result);
+    if (result.complete)
+        finished(E_update::success);
+    else
+        finished(result.lastFailure.failure == DownloadOutcome::Failure::Store ? E_update::write_failed
+                                                                              : E_update::down_failed);
+}
+
+Routine UpdateScene::recordRequired(NodePtr node, std::string languageFile) {
+    if (node->fileName == languageFile) needReloadLanguage = true;
+    m_resourceManager->ChangeFilePosition(node->fileName, UpdateConfig::ResPosition::PosOutApp);
+    co_await endOfFrame();
 }
 
 void UpdateScene::onUpdateFinished(E_update result) {

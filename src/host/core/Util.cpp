@@ -32,15 +32,24 @@ std::vector<std::string> split(std::string_view text, char separator) {
     return parts;
 }
 
-int32_t versionPart(const std::vector<std::string>& parts, size_t i) {
-    if (i >= parts.size()) return 0;
+// A version part as its digits without leading zeros, so that parts of any length compare exactly (a part too
+// long for an integer type must not read as 0). A missing part, or one that is not a plain number, counts 0.
+std::string versionPart(const std::vector<std::string>& parts, size_t i) {
+    if (i >= parts.size()) return "0";
     const std::string part = trim(parts[i]);
     std::string_view digits = part;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    int32_t value = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || digits.empty()) return 0;
-    return value;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return "0";
+    const size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? "0" : std::string(digits.substr(first));
+}
+
+// -1, 0 or 1 for two parts made by versionPart.
+int compareVersionParts(const std::string& x, const std::string& y) {
+    if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+    const int order = x.compare(y);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 // A float from text in the invariant form; false when the text is not one number.
@@ -75,10 +84,10 @@ int Util::CompareAppVersion(std::string version1, std::string version2) {
     const auto b = split(version2, '.');
     const size_t count = std::max(a.size(), b.size());
     for (size_t i = 0; i < count; ++i) {
-        const int32_t x = versionPart(a, i);
-        const int32_t y = versionPart(b, i);
-        Log::info(std::to_string(i) + ":" + std::to_string(x) + " " + std::to_string(y));
-        if (x != y) return x < y ? -1 : 1;
+        const std::string x = versionPart(a, i);
+        const std::string y = versionPart(b, i);
+        Log::info(std::to_string(i) + ":" + x + " " + y);
+        if (const int order = compareVersionParts(x, y); order != 0) return order;
     }
     return 0;
 }

@@ -72,7 +72,11 @@ void UIBaseItem::onDestroy() {
 
 void UIBaseItem::runAction(std::shared_ptr<AcAction> action) {
     if (!action) return;
+    // Starting an action may call a script at once (an instant call-back), and the script may destroy this
+    // element or the whole scene.
+    Ref<UIBaseItem> self(this);
     action->runWidthTarget(sceneObject());
+    if (!self) return;
     (m_update ? m_actionsAdd : m_actions).push_back(std::move(action));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/AsciiCase.h"
 #include "engine/core/Log.h"
 #include "host/update/BitRecover.h"
+#include "host/update/HostOwnedFiles.h"
 #include "host/update/UGFileUtil.h"
 
 namespace fern::host::Update_1_2 {
@@ -17,8 +18,10 @@ namespace {
 constexpr size_t kMinNodeBytes = 2 + 2 + 8 + 1 + 1 + 4;
 
 void refuse(std::string_view name, std::string_view where) {
-    Log::error(std::string(where) + ": refused the file node \"" + std::string(name) +
-               "\": its name could leave the writable folder; the file counts as missing");
+    const char* why = FilesConfig::SafeFileName(name) ? "it names one of the host's own files"
+                                                      : "its name could leave the writable folder";
+    Log::error(std::string(where) + ": refused the file node \"" + std::string(name) + "\": " + why +
+               "; the file counts as missing");
 }
 
 }  // namespace
@@ -38,6 +41,10 @@ bool FilesConfig::SafeFileName(std::string_view name) {
         start = end + 1;
     }
     return UGFileUtil::staysInside(name);
+}
+
+bool FilesConfig::StorableFileName(std::string_view name) {
+    return SafeFileName(name) && !IsHostOwnedFile(name);
 }
 
 void FilesConfig::write(BitRecover& br) const {
@@ -95,7 +102,7 @@ bool FilesConfig::read(BitRecover& br) {
         node->requireType = br.getByte();
         node->position = br.getByte();
         node->property = br.getInt();
-        if (!SafeFileName(node->fileName)) {
+        if (!StorableFileName(node->fileName)) {
             refuse(node->fileName, "FilesConfig.read");
             continue;
         }
@@ -188,7 +195,7 @@ bool FilesConfig::haveFile(const FileNode& node) const {
 
 bool FilesConfig::addFile(NodePtr node) {
     if (!node) return false;
-    if (!SafeFileName(node->fileName)) {
+    if (!StorableFileName(node->fileName)) {
         refuse(node->fileName, "FilesConfig.addFile");
         return false;
     }

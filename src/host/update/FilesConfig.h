@@ -109,6 +109,9 @@ public:
     // Whether a node name stays inside the folder it is joined to: relative, not empty, no "..", "." or empty
     // part, no backslash, no drive or other colon, no control character.
     static bool SafeFileName(std::string_view name);
+    // Whether a node may be read, stored or downloaded at all: a safe name that is not one of the host's own
+    // files in the writable folder (the prefs database, the manifests, the log, temporary and crash files).
+    static bool StorableFileName(std::string_view name);
 
 private:
     FileNodeIndex m_filesDict;  // node names to their place in list

@@ -27,6 +27,7 @@ class LuaHandleNode;
 namespace fern::host::Game {
 
 class ABNode;
+struct DownloadOutcome;
 
 // Holds the current files manifest for the whole run, tells scripts where each resource is, opens asset
 // bundles for them and downloads, one file at a time in the background, the optional files the start-up
@@ -129,7 +130,8 @@ private:
     void clearWritableCopy(FileNode& node, const std::string& path);
     Routine bundleRoutine(NodePtr node, std::function<void(std::unique_ptr<AssetBundle>)> report);
     Routine downloadRoutine();
-    Routine failDownload(const NodePtr& node, std::int32_t status, const std::string& error);
+    Routine recordDownload(NodePtr node);
+    void failDownload(const NodePtr& node, const DownloadOutcome& outcome);
 
     std::shared_ptr<FileWrite> m_manifestWrite;  // the last one started
     std::chrono::steady_clock::time_point m_lastWriteStart;

@@ -6,7 +6,9 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 
 namespace fern::test {
 namespace {
@@ -192,6 +194,36 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// "children" inside "children", `depth` levels of objects.
+std::string nestedObjects(int depth) {
+    std::string json;
+    for (int i = 0; i < depth; ++i)
+        json += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        json += "]}";
+    return R"({"format": 1, "objects": [)" + json + "]}";
+}
+
+// Nesting up to the limit loads; deeper nesting, however deep, is a load error naming the file (it would
+// otherwise run the stack out in the builder and in every later walk of the tree).
+TEST_F(SceneLoadingTest, NestingDeeperThanTheLimitIsALoadErrorNamingTheFile) {
+    writeScene("Deep", nestedObjects(kMaxSceneDepth));
+    std::string error;
+    ASSERT_TRUE(engine->scenes().loadSceneImmediate("Deep", &error)) << error;
+    for (int depth : {kMaxSceneDepth + 1, 10000}) {
+        SCOPED_TRACE(depth);
+        writeScene("TooDeep", nestedObjects(depth));
+        LogCapture log;
+        EXPECT_FALSE(engine->scenes().loadSceneImmediate("TooDeep", &error));
+        EXPECT_THAT(error, HasSubstr("Scenes/TooDeep.scene.json: objects nest deeper than"));
+        EXPECT_EQ(engine->scenes().activeSceneName(), "Deep");
+    }
+    dir.write("Data/Resources/deep.template.json", nestedObjects(10000));
+    LogCapture log;
+    EXPECT_EQ(engine->resources().load<Template>("deep"), nullptr);
+    EXPECT_TRUE(log.contains("deep.template.json: objects nest deeper than"));
+}
 
 TEST_F(SceneLoadingTest, MissingSceneAndBadNamesAreErrors) {
     LogCapture log;

@@ -90,6 +90,30 @@ TEST_F(TransformTest, SetParentKeepsOrKeepsNotTheWorldPose) {
     EXPECT_VEC3(kept->localScale(), 4, 4, 4);
 }
 
+// Parent and child turned about different axes, so that rotations do not commute: keeping the world pose
+// must compose them in the right order.
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseOfARotatedChildUnderARotatedParent) {
+    Transform* parent = make("P");
+    parent->setLocalPosition({3, -1, 2});
+    parent->setLocalRotation(Quaternion::euler(0, 90, 0));
+    Transform* child = make("C");
+    child->setLocalPosition({1, 2, 3});
+    child->setLocalRotation(Quaternion::euler(90, 0, 0));
+    const Vector3 forward = child->forward();
+    const Vector3 up = child->up();
+    const Vector3 probe = child->transformPoint({0.5f, -2, 4});
+    child->setParent(parent, true);
+    EXPECT_VEC3(child->position(), 1, 2, 3);
+    EXPECT_VEC3(child->forward(), forward.x, forward.y, forward.z);
+    EXPECT_VEC3(child->up(), up.x, up.y, up.z);
+    const Vector3 after = child->transformPoint({0.5f, -2, 4});
+    EXPECT_VEC3(after, probe.x, probe.y, probe.z);
+    // The local rotation is the parent's inverse turn followed by the child's: not the child's alone.
+    const Vector3 localForward = child->localRotation() * Vector3(0, 0, 1);
+    const Vector3 expected = Quaternion::euler(0, -90, 0) * forward;
+    EXPECT_VEC3(localForward, expected.x, expected.y, expected.z);
+}
+
 TEST_F(TransformTest, ParentingIntoOwnSubtreeIsRefused) {
     LogCapture log;
     Transform* a = make("A");

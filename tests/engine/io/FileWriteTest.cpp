@@ -1,7 +1,13 @@
 #include "engine/io/FileWrite.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +96,42 @@ TEST(FileWrite, WaitingWithoutFrames) {
     EXPECT_TRUE(second->isDone());
     EXPECT_EQ(readFile(dir / "b").value_or(std::vector<std::uint8_t>{}),
               (std::vector<std::uint8_t>{0, 1, 2}));
+}
+
+// Run as its own process by the test below (the variable names the file): queues a large write and exits at
+// once, leaving the write to the worker's shutdown.
+TEST(FileWrite, ExitingChildProcess) {
+    const char* path = std::getenv("FERN_FILEWRITE_CHILD_PATH");
+    if (!path) GTEST_SKIP() << "only run by QueuedWritesLandWhenTheProcessExitsAtOnce";
+    std::vector<std::uint8_t> bytes(8 * 1024 * 1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    FileWrite::start(path, std::move(bytes));
+    std::exit(0);
+}
+
+TEST(FileWrite, QueuedWritesLandWhenTheProcessExitsAtOnce) {
+    test::TempDir dir;
+    const std::string path = (dir / "saved.bin").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A fresh program image: the child owns no copy of this process's worker thread.
+        setenv("FERN_FILEWRITE_CHILD_PATH", path.c_str(), 1);
+        execl("/proc/self/exe", "/proc/self/exe", "--gtest_filter=FileWrite.ExitingChildProcess", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const auto bytes = readFile(path);
+    ASSERT_TRUE(bytes) << "the queued write was lost at exit";
+    ASSERT_EQ(bytes->size(), 8u * 1024 * 1024);
+    bool same = true;
+    for (std::size_t i = 0; i < bytes->size() && same; ++i)
+        same = (*bytes)[i] == static_cast<std::uint8_t>(i * 7 + 3);
+    EXPECT_TRUE(same);
 }
 
 }  // namespace

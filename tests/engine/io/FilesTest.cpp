@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,49 @@ TEST(Files, FailedReplaceLeavesTargetAndNoTemporaryFile) {
 
 // A write that runs out of room half-way (here: a file size limit, which holds even for root) must leave the
 // old file whole.
+// The order that makes a replacement safe: every byte written, flushed, closed, and only then renamed over
+// the target. The flush is replaced to look at the files at that moment, and to fail.
+std::filesystem::path g_flushTarget;
+std::size_t g_flushTemporarySize = 0;
+bool g_flushSawOldTarget = false;
+
+int recordingFlush(int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    g_flushTemporarySize = static_cast<std::size_t>(st.st_size);
+    std::ifstream in(g_flushTarget);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    g_flushSawOldTarget = content == "old";
+    return ::fsync(fd);
+}
+
+int failingFlush(int) {
+    errno = EIO;
+    return -1;
+}
+
+TEST(Files, ReplaceWritesFlushesClosesThenRenames) {
+    test::TempDir dir;
+    const auto path = dir / "target.bin";
+    ASSERT_TRUE(writeFileAtomic(path, std::string_view("old")));
+    g_flushTarget = path;
+    const auto bytes = sampleBytes(100000);
+    setTemporaryFlushForTesting(&recordingFlush);
+    EXPECT_TRUE(writeFileAtomic(path, bytes));
+    setTemporaryFlushForTesting(nullptr);
+    EXPECT_EQ(g_flushTemporarySize, bytes.size()) << "the flush comes after every byte is written";
+    EXPECT_TRUE(g_flushSawOldTarget) << "the rename comes after the flush";
+    EXPECT_EQ(readFile(path), bytes);
+
+    setTemporaryFlushForTesting(&failingFlush);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(path, std::string_view("new"), &error));
+    setTemporaryFlushForTesting(nullptr);
+    EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
+    EXPECT_EQ(readFile(path), bytes) << "a failed flush leaves the target as it was";
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"target.bin"}) << "and no temporary file";
+}
+
 TEST(Files, WriteFailingMidwayKeepsOldContent) {
     test::TempDir dir;
     auto target = dir / "big.bin";

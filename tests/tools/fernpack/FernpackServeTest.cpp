@@ -1,9 +1,19 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "FernpackTestSupport.h"
 #include "ResourceServer.h"
@@ -102,6 +112,75 @@ TEST_F(FernpackServeTest, StartFailsForAMissingFolderOrATakenPort) {
     tools::ResourceServer second;
     EXPECT_FALSE(second.start(folder.out / "server", first.port(), "", nullptr, error));
     EXPECT_NE(error.find("cannot bind"), std::string::npos);
+}
+
+// Links planted under the served folder: one leading out of it is refused like a missing file, one that stays
+// inside is served.
+TEST_F(FernpackServeTest, SymbolicLinksOutOfTheFolderAreNotServed) {
+    const fs::path assets = folder.out / "server/assets";
+    const fs::path secret = dir / "secret.txt";
+    {
+        std::ofstream(secret) << "not for the server";
+    }
+    fs::create_symlink(secret, assets / "outside.ab_0");
+    fs::create_directory_symlink(dir / "", assets / "up");
+    const FilesConfig::FileNode* map = manifest->getFileNode("maps/map1.bytes");
+    ASSERT_NE(map, nullptr);
+    fs::create_symlink(assets / map->HashFileName(), assets / "inside.ab_0");
+
+    tools::ResourceServer server;
+    std::string error;
+    ASSERT_TRUE(server.start(folder.out / "server", 0, "res_v1.2/", nullptr, error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    struct Case {
+        std::string path;
+        int status;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"/res_v1.2/assets/outside.ab_0", 404});
+    cases.push_back({"/res_v1.2/assets/up/secret.txt", 404});
+    cases.push_back({"/res_v1.2/assets/inside.ab_0", 200});
+    for (const Case& c : cases) {
+        auto answer = client.Get(c.path);
+        ASSERT_TRUE(answer) << c.path;
+        EXPECT_EQ(answer->status, c.status) << c.path;
+        EXPECT_EQ(answer->body.find("not for the server"), std::string::npos) << c.path;
+    }
+}
+
+// Connections that never send a request hold no thread a real request needs, and are closed by the server
+// after its read time-out.
+TEST_F(FernpackServeTest, IdleConnectionsDoNotStarveRequests) {
+    tools::ResourceServer server;
+    std::string error;
+    ASSERT_TRUE(server.start(folder.out / "server", 0, "res_v1.2/", nullptr, error)) << error;
+    std::vector<int> idle;
+    for (int i = 0; i < 40; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+        idle.push_back(fd);
+        // One at a time, as idle clients come: a burst would only test the system's short accept backlog.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(std::chrono::seconds(1));
+    client.set_connection_timeout(std::chrono::seconds(1));
+    auto answer = client.Get("/update");
+    ASSERT_TRUE(answer) << "a request behind 40 idle connections got no answer: " << httplib::to_string(answer.error());
+    EXPECT_EQ(answer->status, 200);
+
+    // The server closes an idle connection on its own: the client end reads the end of the stream.
+    pollfd first{idle.front(), POLLIN, 0};
+    ASSERT_EQ(poll(&first, 1, 10000), 1);
+    char byte = 0;
+    EXPECT_LE(read(idle.front(), &byte, 1), 0);
+    for (int fd : idle)
+        close(fd);
 }
 
 // The real program: prints its address first, answers a GET, and ends cleanly on SIGTERM.

@@ -45,81 +45,24 @@
 #include "host/boot/UpdateTipPanel.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/MisbehavingServer.h"
 #include "support/TempDir.h"
 
 namespace fern::host::test {
 
 using FilesConfig = Update_1_2::FilesConfig;
 
-// The game server and the static resource server on one loopback port. Each path answers as set: a status
-// and body, optionally after a delay, or a connection cut half-way through the body. Unset paths give 404.
-class ResServer {
-public:
-    struct Answer {
-        int status = 200;
-        std::string body;
-        int delayMs = 0;
-        bool cut = false;
-    };
+// The game server and the static resource server on one loopback port.
+using ResServer = fern::test::MisbehavingServer;
 
-    ResServer() {
-        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            Answer answer;
-            {
-                std::unique_lock lock(mutex_);
-                ++requests_[req.path];
-                auto it = answers_.find(req.path);
-                if (it == answers_.end()) {
-                    res.status = 404;
-                    return;
-                }
-                answer = it->second;
-                if (answer.delayMs > 0)
-                    stopped_.wait_for(lock, std::chrono::milliseconds(answer.delayMs),
-                                      [this] { return stopping_; });
-            }
-            if (answer.cut) {
-                auto body = std::make_shared<std::string>(answer.body);
-                res.set_content_provider(body->size(), "application/octet-stream",
-                                         [body](size_t, size_t, httplib::DataSink& sink) {
-                                             sink.write(body->data(), body->size() / 2);
-                                             return false;
-                                         });
-                return;
-            }
-            res.status = answer.status;
-            res.set_content(answer.body, "application/octet-stream");
-        });
-        server_.serve();
-    }
-    ~ResServer() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        stopped_.notify_all();
-        server_.shutdown();
-    }
-
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/"; }
-    void set(const std::string& path, Answer answer) {
-        std::lock_guard lock(mutex_);
-        answers_[path] = std::move(answer);
-    }
-    int requests(const std::string& path) const {
-        std::lock_guard lock(mutex_);
-        auto it = requests_.find(path);
-        return it == requests_.end() ? 0 : it->second;
-    }
-
-private:
-    fern::test::LoopbackServer server_;
-    mutable std::mutex mutex_;
-    std::condition_variable stopped_;
-    std::map<std::string, Answer> answers_;
-    std::map<std::string, int> requests_;
-    bool stopping_ = false;
-};
+// The node of that name, or (a test failure and) a stand-in no real node matches, so that a missing node fails
+// the test instead of crashing it.
+inline const FilesConfig::FileNode& nodeIn(const FilesConfig& config, const std::string& name) {
+    if (const FilesConfig::FileNode* found = config.GetFileNodeByName(name)) return *found;
+    ADD_FAILURE() << "the manifest has no node " << name;
+    static const FilesConfig::FileNode missing{"<missing>", "<missing>", -1, 255, 255, -2};
+    return missing;
+}
 
 inline std::string md5(const std::string& s) {
     return UGFileUtil::MD5EncryptString(s, false);

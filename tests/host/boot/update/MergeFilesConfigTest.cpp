@@ -71,12 +71,27 @@ TEST(MergeFilesConfig, ChangedAndNewFilesGoToTheServerAndTheRestStays) {
     EXPECT_EQ(current.size, 600);
 }
 
+// The newest manifest decides what is required: a file still on the server side that it no longer lists is
+// dropped (it would be asked for at every start), while files already local stay as they are.
+TEST(MergeFilesConfig, ServerOnlyNodesTheNewManifestDropsAreRemoved) {
+    FilesConfig current = config(5, "h5", {node("gone.ab", "aa", 2), node("kept.ab", "bb", 1), node("still.ab", "cc", 2)});
+    FilesConfig announced = config(6, "h6", {node("still.ab", "cc", 0)});
+    EXPECT_TRUE(UpdateScene::MergeFilesConfig(current, announced));
+    EXPECT_EQ(current.GetFileNodeByName("gone.ab"), nullptr);
+    ASSERT_NE(current.GetFileNodeByName("kept.ab"), nullptr);
+    EXPECT_EQ(current.GetFileNodeByName("kept.ab")->position, 1);
+    ASSERT_NE(current.GetFileNodeByName("still.ab"), nullptr);
+    EXPECT_EQ(current.list.size(), 2u);
+    EXPECT_EQ(current.version, 6);
+}
+
 TEST(MergeFilesConfig, NothingChangedKeepsTheBaseFields) {
     FilesConfig current = config(5, "h5", {node("a.ab", "aa", 1)});
     FilesConfig announced = config(6, "h6", {node("a.ab", "aa", 0)});
     EXPECT_FALSE(UpdateScene::MergeFilesConfig(current, announced));
     EXPECT_EQ(current.version, 5);
     EXPECT_EQ(current.hash, "h5");
+    ASSERT_NE(current.GetFileNodeByName("a.ab"), nullptr);
     EXPECT_EQ(current.GetFileNodeByName("a.ab")->position, 1);
 }
 

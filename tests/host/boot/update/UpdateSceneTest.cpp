@@ -40,8 +40,8 @@ TEST_F(UpdateFlowTest, FirstStartUnpacksTheScriptBundleAndAcceptsTheSavedManifes
     auto saved = savedManifest();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->appversion, "1.0.0");
-    EXPECT_EQ(saved->GetFileNodeByName("gamescripts.ab")->position, 1);
-    EXPECT_EQ(saved->GetFileNodeByName("maps.ab")->position, 0);
+    EXPECT_EQ(nodeIn(*saved, "gamescripts.ab").position, 1);
+    EXPECT_EQ(nodeIn(*saved, "maps.ab").position, 0);
     EXPECT_TRUE(log.contains("files config out app:"));
     EXPECT_TRUE(log.contains("res not need update"));
     EXPECT_TRUE(log.contains("update resource finish"));
@@ -83,8 +83,8 @@ TEST_F(UpdateFlowTest, AfterAnUpgradeFilesWithUnchangedHashesStayInTheWritableFo
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->appversion, "1.0.0");
     EXPECT_EQ(saved->version, 7);
-    EXPECT_EQ(saved->GetFileNodeByName("keep.ab")->position, 1);
-    EXPECT_EQ(saved->GetFileNodeByName("changed.ab")->position, 0)
+    EXPECT_EQ(nodeIn(*saved, "keep.ab").position, 1);
+    EXPECT_EQ(nodeIn(*saved, "changed.ab").position, 0)
         << "a changed hash falls back to the packed copy";
 }
 
@@ -240,9 +240,9 @@ TEST_F(CurrentManifestFlow, ANewerManifestIsMergedAndOnlyChangedAndNewFilesAreFe
     EXPECT_EQ(saved->version, 6);
     EXPECT_EQ(saved->hash, "abc");
     for (const char* name : {"same.ab", "changed.ab", "new.ab", "gamescripts.ab"})
-        EXPECT_EQ(saved->GetFileNodeByName(name)->position, 1) << name;
-    EXPECT_EQ(saved->GetFileNodeByName("changed.ab")->hash, md5("v2"));
-    EXPECT_EQ(saved->GetFileNodeByName("optional.ab")->requireType, 0);
+        EXPECT_EQ(nodeIn(*saved, name).position, 1) << name;
+    EXPECT_EQ(nodeIn(*saved, "changed.ab").hash, md5("v2"));
+    EXPECT_EQ(nodeIn(*saved, "optional.ab").requireType, 0);
     EXPECT_TRUE(LuaManager::LuaUseAB);
     auto* panel = scene->m_updatePanel.get();
     ASSERT_NE(panel, nullptr);
@@ -287,7 +287,7 @@ TEST_F(CurrentManifestFlow, ADownloadedLanguageFileIsLoadedBeforeTheGameStarts) 
     EXPECT_TRUE(log.contains("_loadDataLanguage:"));
 }
 
-enum class Fault { WrongHash, ServerError, CutConnection };
+enum class Fault { WrongHash, ServerError, CutConnection, EndlessBody, Trickle };
 
 class DownloadFaultTest : public CurrentManifestFlow, public ::testing::WithParamInterface<Fault> {};
 
@@ -308,6 +308,23 @@ TEST_P(DownloadFaultTest, NothingIsStoredAndTheRetryFetchesOnlyWhatIsMissing) {
         case Fault::CutConnection:
             server.set(secondPath, {200, second, 0, true});
             break;
+        case Fault::EndlessBody: {
+            // 1.5 GB of filler made as it is sent, for a file of 8 kB: the download stops at the first bytes
+            // past the manifest's size.
+            ResServer::Answer endless;
+            endless.floodBytes = 1536ull * 1024 * 1024;
+            server.set(secondPath, endless);
+            break;
+        }
+        case Fault::Trickle: {
+            ResServer::Answer trickle;
+            trickle.body = second;
+            trickle.trickleMs = 50;
+            server.set(secondPath, trickle);
+            engine->settings().set("download_min_rate", "200");
+            engine->settings().set("download_min_rate_window", "1");
+            break;
+        }
     }
     runScene();
     ASSERT_TRUE(stepUntilSettled());
@@ -319,8 +336,8 @@ TEST_P(DownloadFaultTest, NothingIsStoredAndTheRetryFetchesOnlyWhatIsMissing) {
     EXPECT_FALSE(std::filesystem::exists(writable("second.ab")));
     auto saved = savedManifest();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->GetFileNodeByName("first.ab")->position, 1) << "stored files keep their saved position";
-    EXPECT_EQ(saved->GetFileNodeByName("second.ab")->position, 2);
+    EXPECT_EQ(nodeIn(*saved, "first.ab").position, 1) << "stored files keep their saved position";
+    EXPECT_EQ(nodeIn(*saved, "second.ab").position, 2);
 
     serveAsset("second.ab", second, md5(second));
     tap(tip()->m_okButton);  // "update.retry"
@@ -332,7 +349,8 @@ TEST_P(DownloadFaultTest, NothingIsStoredAndTheRetryFetchesOnlyWhatIsMissing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaultTest,
-                         ::testing::Values(Fault::WrongHash, Fault::ServerError, Fault::CutConnection),
+                         ::testing::Values(Fault::WrongHash, Fault::ServerError, Fault::CutConnection,
+                                           Fault::EndlessBody, Fault::Trickle),
                          [](const ::testing::TestParamInfo<Fault>& info) {
                              switch (info.param) {
                                  case Fault::WrongHash:
@@ -341,8 +359,74 @@ INSTANTIATE_TEST_SUITE_P(Faults, DownloadFaultTest,
                                      return std::string("ServerError");
                                  case Fault::CutConnection:
                                      return std::string("CutConnection");
+                                 case Fault::EndlessBody:
+                                     return std::string("EndlessBody");
+                                 case Fault::Trickle:
+                                     return std::string("Trickle");
                              }
                              return std::string("Unknown");
+                         });
+
+// Answers with no size to check against are held to the setting "web_max_answer_bytes": an endless version
+// answer or manifest is a failed answer, and the start goes on as for any other.
+TEST_F(CurrentManifestFlow, EndlessVersionAnswersAndManifestsAreCutAtTheAnswerCap) {
+    bootCurrent();
+    engine->settings().set("web_max_answer_bytes", "4096");
+    ResServer::Answer endless;
+    endless.floodBytes = 1536ull * 1024 * 1024;
+    server.set(versionPath(), endless);
+    runScene();
+    ASSERT_TRUE(stepUntilSettled());
+    EXPECT_TRUE(finished());
+    EXPECT_TRUE(log.contains("check resource update net work error:the answer is larger than 4096 bytes"));
+
+    log.clear();
+    answerVersion(R"({"time":"6","version":"1.0.0","hash":"abc"})");
+    server.set(resPath("configs/abc.bytes"), endless);
+    engine->world().destroyImmediate(scene->sceneObject());
+    runScene();
+    ASSERT_TRUE(stepUntilSettled());
+    ASSERT_TRUE(tipShown());
+    EXPECT_TRUE(log.contains("get files config failed:the answer is larger than 4096 bytes"));
+}
+
+// A required file the server cannot serve asks for a retry, until the server publishes a manifest without it:
+// from then on it is no longer required, and no later start asks for it.
+class DroppedRequiredFileTest : public CurrentManifestFlow, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DroppedRequiredFileTest, IsNoLongerAskedForOnceTheNewestManifestDropsIt) {
+    const std::string fileName = GetParam();
+    bootCurrent({node(fileName, "never served", 2), node("kept.ab", "kept", 1)}, {{"kept.ab", "kept"}});
+    answerVersion(R"({"time":"5","version":"1.0.0","hash":"cur5"})");
+    runScene();
+    ASSERT_TRUE(stepUntilSettled());
+    ASSERT_TRUE(tipShown()) << "the retry dialog";
+
+    auto newer = manifest(6, "abc", "1.0.0", {node("gamescripts.ab", kScripts, 2), node("kept.ab", "kept", 2)});
+    server.set(resPath("configs/abc.bytes"), {200, bytesOf(*newer), 0, false});
+    answerVersion(R"({"time":"6","version":"1.0.0","hash":"abc"})");
+    tap(tip()->m_okButton);  // "update.retry"
+    ASSERT_TRUE(stepUntilSettled());
+    ASSERT_TRUE(finished());
+    auto saved = savedManifest();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetFileNodeByName(fileName), nullptr);
+    EXPECT_EQ(nodeIn(*saved, "kept.ab").position, 1);
+    EXPECT_EQ(readWritable("kept.ab"), "kept");
+
+    // The next start takes the saved manifest and has nothing left to download.
+    log.clear();
+    engine->world().destroyImmediate(scene->sceneObject());
+    runScene();
+    ASSERT_TRUE(stepUntilSettled());
+    EXPECT_TRUE(finished());
+    EXPECT_FALSE(tipShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Unservable, DroppedRequiredFileTest,
+                         ::testing::Values(std::string("gone.ab"), std::string(60000, 'n')),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.size() > 100 ? std::string("AHugeName") : std::string("Missing");
                          });
 
 TEST_F(CurrentManifestFlow, SkipQuitsTheApplication) {

@@ -43,6 +43,8 @@ const EncodeCase kEncodeCases[] = {
     {"{}", "09 01 01"},
     {"{1, 2}", "09 05 01 04 01 04 02"},
     {"{'x', 'x', ''}", "09 07 01 06 03 78 06 00 06 01"},
+    // The empty string is never kept as a reference: each one is written whole, and does not take a slot.
+    {"{'', 'a', '', 'a'}", "09 09 01 06 01 06 03 61 06 01 06 00"},
     {"{{}, {}}", "09 05 01 09 01 01 09 01 01"},
     {"{a = 1}", "0A 0B 01 03 61 04 01 01"},
     {"{x = 'x'}", "0A 0B 01 03 78 06 00 01"},

@@ -51,7 +51,13 @@ TEST(UtilText, CompareAppVersion) {
         int expected;
     };
     const Case cases[] = {{"1.10", "1.9", 1},  {"1.2", "1.2.0", 0},   {"", "1", -1},        {"1", "", 1},
-                          {" 2.0 ", "2.0", 0}, {"1.x.3", "1.0.2", 1}, {"1.2.3", "1.3", -1}, {"", "", 0}};
+                          {" 2.0 ", "2.0", 0}, {"1.x.3", "1.0.2", 1}, {"1.2.3", "1.3", -1}, {"", "", 0},
+                          // Versions of different lengths, both ways round: the longer one's extra parts count.
+                          {"1.2", "1.2.1", -1}, {"1.2.1", "1.2", 1}, {"1.2.0.0", "1.2", 0},
+                          // Parts of any length compare as numbers, not as text and not as 0.
+                          {"99999999999999999999.1.0", "1.0.0", 1}, {"1.0.0", "99999999999999999999.1.0", -1},
+                          {"1.99999999999999999998", "1.99999999999999999999", -1}, {"1.007", "1.7", 0},
+                          {"1.10", "1.010", 0}, {"2147483648", "2147483647", 1}};
     fern::test::LogCapture log;
     for (const auto& c : cases)
         EXPECT_EQ(Util::CompareAppVersion(c.a, c.b), c.expected) << c.a << " vs " << c.b;

@@ -28,6 +28,7 @@
 #include "host/update/UGFileUtil.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/MisbehavingServer.h"
 #include "support/TempDir.h"
 
 namespace fern::host::test {
@@ -40,74 +41,43 @@ class ResServer {
 public:
     enum class Fault { None, Status500, Status404, Corrupt, Cut };
 
-    ResServer() {
-        server_.Get(R"(/assets/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string body;
-            Fault fault = Fault::None;
-            {
-                std::lock_guard lock(mutex_);
-                const std::string key = req.matches[1];
-                order_.push_back(key);
-                auto it = files_.find(key);
-                if (it == files_.end()) {
-                    res.status = 404;
-                    return;
-                }
-                body = it->second;
-                auto f = faults_.find(key);
-                if (f != faults_.end() && f->second.second > 0) {
-                    fault = f->second.first;
-                    --f->second.second;
-                }
-            }
-            switch (fault) {
-                case Fault::Status500:
-                    res.status = 500;
-                    res.set_content("oops", "text/plain");
-                    return;
-                case Fault::Status404:
-                    res.status = 404;
-                    return;
-                case Fault::Corrupt:
-                    body[0] = static_cast<char>(body[0] ^ 0x5a);
-                    break;
-                case Fault::Cut:
-                    res.set_content_provider(body.size(), "application/octet-stream",
-                                             [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                                 if (offset > 0) return false;  // drops the connection
-                                                 return sink.write(body.data(), body.size() / 2);
-                                             });
-                    return;
-                case Fault::None:
-                    break;
-            }
-            res.set_content(body, "application/octet-stream");
-        });
-        server_.serve();
-    }
-    ~ResServer() { server_.shutdown(); }
-
-    std::string rootUrl() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/"; }
+    std::string rootUrl() const { return server_.baseUrl(); }
     void publish(const std::string& serverName, std::string bytes) {
-        std::lock_guard lock(mutex_);
-        files_[serverName] = std::move(bytes);
+        server_.set("/assets/" + serverName, {200, std::move(bytes)});
     }
     // The next `times` requests of the file fail this way.
     void fail(const std::string& serverName, Fault fault, int times = 1) {
-        std::lock_guard lock(mutex_);
-        faults_[serverName] = {fault, times};
+        const fern::test::MisbehavingServer::Answer* published = server_.find("/assets/" + serverName);
+        fern::test::MisbehavingServer::Answer answer = published ? *published : fern::test::MisbehavingServer::Answer{};
+        switch (fault) {
+            case Fault::Status500:
+                answer = {500, "oops"};
+                break;
+            case Fault::Status404:
+                answer = {404, ""};
+                break;
+            case Fault::Corrupt:
+                if (!answer.body.empty()) answer.body[0] = static_cast<char>(answer.body[0] ^ 0x5a);
+                break;
+            case Fault::Cut:
+                answer.cut = true;
+                break;
+            case Fault::None:
+                break;
+        }
+        server_.setFor("/assets/" + serverName, std::move(answer), times);
     }
+    // The files asked for, in order.
     std::vector<std::string> order() const {
-        std::lock_guard lock(mutex_);
-        return order_;
+        std::vector<std::string> names;
+        for (const std::string& path : server_.order())
+            if (path.starts_with("/assets/")) names.push_back(path.substr(8));
+        return names;
     }
+    fern::test::MisbehavingServer& raw() { return server_; }
 
 private:
-    fern::test::LoopbackServer server_;
-    mutable std::mutex mutex_;
-    std::map<std::string, std::string> files_;
-    std::map<std::string, std::pair<Fault, int>> faults_;
-    std::vector<std::string> order_;
+    fern::test::MisbehavingServer server_;
 };
 
 inline std::string bundleBytes(const std::string& textName, const std::string& text) {
