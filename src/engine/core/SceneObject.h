@@ -115,8 +115,8 @@ T* SceneObject::addComponent(Args&&... args) {
     } else {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        attach(std::move(component), phaseMaskOf<T>());
-        return raw;
+        // A destroyed object refuses the component, which is then already gone.
+        return attach(std::move(component), phaseMaskOf<T>()) ? raw : nullptr;
     }
 }
 

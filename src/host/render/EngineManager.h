@@ -8,16 +8,11 @@
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "host/map/EnvironmentObject.h"
 
 namespace fern::host {
 
 class AirDistortionPostProcess;
-
-// Marks a scene's environment root; the engine manager works only in scenes that have one.
-class EnvironmentObject : public Component {
-public:
-    FERN_OBJECT(EnvironmentObject, Component)
-};
 
 enum class QualityLevel { LowQuality = 0, MediumQuality = 1, HighQuality = 2, PerfectQuality = 3 };
 

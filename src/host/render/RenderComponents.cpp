@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/ComponentRegistry.h"
+#include "host/map/MapComponents.h"
 #include "host/render/AirDistortion.h"
 #include "host/render/CameraHelpers.h"
 #include "host/render/EngineManager.h"
@@ -140,7 +141,6 @@ void registerPostProcess() {
 }
 
 void registerQualityAndCameras() {
-    ComponentRegistry::add<EnvironmentObject>("EnvironmentObject");
     ComponentRegistry::add<EngineManager>("EngineManager")
         .field("currentEnv", &EngineManager::currentEnv)
         .field("globalHDREnable", &EngineManager::globalHDREnable)
@@ -188,6 +188,8 @@ void registerUiMeshEffects() {
 }  // namespace
 
 void registerRenderComponents() {
+    // The engine manager looks for the map's environment root in a scene.
+    registerMapComponents();
     registerQualityAndCameras();
     registerPostProcess();
     registerUiMeshEffects();
