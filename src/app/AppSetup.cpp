@@ -6,6 +6,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Prefs.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/SpriteResources.h"
 #include "engine/ui/UiComponents.h"
 
@@ -45,6 +46,7 @@ AppServices::AppServices(Engine& engine) {
         Log::warning("render device '" + device + "' is not in this build: using the null device");
     render_ = std::make_unique<RenderSystem>(engine);
     registerUiComponents();  // so scenes can hold widgets before any script runs
+    registerPhysicsComponents();
     // Pictures under Data/Resources load as sprites (and textures) from the first frame.
     addSpriteResources(engine.resources());
     sdlPump_ = std::make_unique<SdlEventPump>();

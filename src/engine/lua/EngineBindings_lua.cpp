@@ -1,6 +1,7 @@
 #include "engine/lua/EngineBindings.h"
 
 #include "engine/input/InputBindings.h"
+#include "engine/physics/PhysicsBindings.h"
 #include "engine/render/RenderBindings.h"
 #include "engine/ui/UiBindings.h"
 
@@ -13,6 +14,7 @@ void registerEngineBindings(lua_State* L) {
     registerRenderBindings(L);
     registerUiBindings(L);
     registerInputBindings(L);
+    registerPhysicsBindings(L);
 }
 
 }  // namespace fern::lua
