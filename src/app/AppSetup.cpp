@@ -6,6 +6,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Prefs.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/SpriteResources.h"
 #include "engine/ui/UiComponents.h"
@@ -47,6 +48,7 @@ AppServices::AppServices(Engine& engine) {
     render_ = std::make_unique<RenderSystem>(engine);
     registerUiComponents();  // so scenes can hold widgets before any script runs
     registerPhysicsComponents();
+    registerNavComponents();
     // Pictures under Data/Resources load as sprites (and textures) from the first frame.
     addSpriteResources(engine.resources());
     sdlPump_ = std::make_unique<SdlEventPump>();

@@ -13,6 +13,7 @@ void registerCoreBindings(lua_State* L);
 void registerUpdateBindings(lua_State* L);
 void registerUiBindings(lua_State* L);
 void registerActionBindings(lua_State* L);
+void registerMovementBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
@@ -38,6 +39,8 @@ void bindArabicText(lua_State* L);          // ArabicText
 void bindLoopScroll(lua_State* L);  // LoopScrollView.LoopScroll, LoopScrollItem, ListDirType
 void bindUiWrappers(lua_State* L);  // Game.UGUIBehaviour, Game.UIBaseItem, ButtonEffectFunction, ...
 void bindPanels(lua_State* L);  // Game.PanelManager, PanelConfig, keepSize, TopMsgPanel, SPRenderOrder, ...
+// movement
+void bindPathFollowing(lua_State* L);  // CxAstarPF, CxAIPath
 // actions
 void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its easings, UIBaseItem's action host
 

@@ -9,6 +9,7 @@ void registerHostBindings(lua_State* L) {
     registerLanguageBindings(L);
     registerUiBindings(L);
     registerActionBindings(L);
+    registerMovementBindings(L);
 }
 
 }  // namespace fern::host

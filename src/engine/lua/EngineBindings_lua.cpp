@@ -1,6 +1,7 @@
 #include "engine/lua/EngineBindings.h"
 
 #include "engine/input/InputBindings.h"
+#include "engine/nav/NavBindings.h"
 #include "engine/physics/PhysicsBindings.h"
 #include "engine/render/RenderBindings.h"
 #include "engine/ui/UiBindings.h"
@@ -15,6 +16,7 @@ void registerEngineBindings(lua_State* L) {
     registerUiBindings(L);
     registerInputBindings(L);
     registerPhysicsBindings(L);
+    registerNavBindings(L);
 }
 
 }  // namespace fern::lua

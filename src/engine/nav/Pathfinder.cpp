@@ -1,6 +1,8 @@
 #include "engine/nav/Pathfinder.h"
 
 #include <chrono>
+#include <exception>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -152,7 +154,12 @@ void Pathfinder::deliver() {
     for (auto& p : done) {
         if (p->canceled()) continue;
         p->setState(PathState::Returned);
-        if (auto callback = p->callback) callback(p);
+        // One failing receiver does not keep the others from their paths.
+        try {
+            if (auto callback = p->callback) callback(p);
+        } catch (const std::exception& e) {
+            Log::error(std::string("path callback failed: ") + e.what());
+        }
     }
 }
 
