@@ -49,6 +49,7 @@ struct PhysicsBody {
     Vector3 centerOffset;  // the collider's centre, scaled, in the object's rotated frame
     int layer = 0;
     bool trigger = false;
+    Vector3 velocityBeforeStep;
 
     bool isMoving() const { return kind != Kind::Static; }
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }

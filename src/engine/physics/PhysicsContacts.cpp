@@ -12,8 +12,9 @@ namespace fern {
 
 namespace {
 
-// Bullet keeps contact points a little before the surfaces meet; closer than this counts as touching.
-constexpr float kTouchDistance = 0.01f;
+// Bullet keeps contact points a little before the surfaces meet (and its solver already acts on them);
+// closer than this counts as touching, like a contact offset.
+constexpr float kTouchDistance = 0.04f;
 
 enum class ContactPhase { Enter, Stay, Exit };
 
@@ -73,8 +74,7 @@ void deliverTo(const Ref<Collider>& self, const Ref<Collider>& other, const Cont
 }
 
 Vector3 velocityOf(const PhysicsBody& body) {
-    btRigidBody* rb = body.rigid();
-    return rb ? fromBt(rb->getLinearVelocity()) : Vector3{};
+    return body.rigid() ? body.velocityBeforeStep : Vector3{};
 }
 
 }  // namespace

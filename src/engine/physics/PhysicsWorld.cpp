@@ -248,11 +248,11 @@ void PhysicsWorld::refreshPose(PhysicsBody& body, bool force) {
         rebuild(body);  // a new layer changes the pairs: let the broadphase see it afresh
         return;
     }
-    if (!force && sameVector(position, body.position) && sameRotation(rotation, body.rotation)) return;
     if (!force && !sameVector(t->lossyScale(), body.scale)) {
         rebuild(body);
         return;
     }
+    if (!force && sameVector(position, body.position) && sameRotation(rotation, body.rotation)) return;
     body.position = position;
     body.rotation = rotation;
     Vector3 c = body.collider->shape().center;
@@ -304,6 +304,9 @@ void PhysicsWorld::writeBackPoses() {
 void PhysicsWorld::simulate(float dt) {
     if (dt <= 0.0f) return;
     syncTransforms();
+    // Contact reports give the velocities the bodies met with, not what the solver left.
+    for (auto& body : impl_->bodies)
+        if (btRigidBody* rb = body->rigid()) body->velocityBeforeStep = fromBt(rb->getLinearVelocity());
     impl_->world.stepSimulation(dt, 0, dt);
     writeBackPoses();
     reportContacts();
