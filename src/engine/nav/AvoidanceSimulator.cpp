@@ -139,11 +139,12 @@ void Simulator::buildGrid() {
         minX = minY = 0.0f;
         maxX = maxY = 0.0f;
     }
-    // Cells as wide as the longest neighbour range, unless that makes far more cells than agents.
+    // Cells a third of the longest neighbour range (a search looks at 7 x 7 cells at most), unless that makes far
+    // more cells than agents.
     float w = maxX - minX, h = maxY - minY;
-    cellSize_ = std::max(maxRange, 0.001f);
+    cellSize_ = std::max(maxRange / 3.0f, 0.001f);
     double cells = (std::floor(w / cellSize_) + 1.0) * (std::floor(h / cellSize_) + 1.0);
-    double cap = 4.0 * live + 64.0;
+    double cap = 32.0 * live + 1024.0;
     if (cells > cap) cellSize_ = static_cast<float>(std::sqrt((static_cast<double>(w) + cellSize_) *
                                                               (static_cast<double>(h) + cellSize_) / cap)) + 0.001f;
     minX_ = minX;
@@ -163,11 +164,14 @@ void Simulator::buildGrid() {
     }
     for (size_t c = 1; c < cellStart_.size(); ++c)
         cellStart_[c] += cellStart_[c - 1];
-    cellAgents_.assign(live, 0);
+    cellEntries_.resize(static_cast<size_t>(live));
     std::vector<int>& fill = neighbourFill_;
     fill.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (int i = 0; i < n; ++i)
-        if (agentCell_[i] >= 0) cellAgents_[fill[agentCell_[i]]++] = i;
+    for (int i = 0; i < n; ++i) {
+        if (agentCell_[i] < 0) continue;
+        const Agent& a = agents_[i];
+        cellEntries_[fill[agentCell_[i]]++] = CellEntry{a.position, a.elevation, a.elevation + a.height, i};
+    }
 }
 
 void Simulator::findNeighbours(int i) {
@@ -178,36 +182,57 @@ void Simulator::findNeighbours(int i) {
     float rangeSq = a.neighbourDist * a.neighbourDist;
     float* distSq = neighbourDistSq_.data();
     int limit = std::min<int>(a.maxNeighbours, static_cast<int>(neighbourDistSq_.size()));
-    int x0 = std::max(0, static_cast<int>((a.position.x - a.neighbourDist - minX_) / cellSize_));
-    int x1 = std::min(cols_ - 1, static_cast<int>((a.position.x + a.neighbourDist - minX_) / cellSize_));
-    int y0 = std::max(0, static_cast<int>((a.position.y - a.neighbourDist - minY_) / cellSize_));
-    int y1 = std::min(rows_ - 1, static_cast<int>((a.position.y + a.neighbourDist - minY_) / cellSize_));
-    for (int cy = y0; cy <= y1; ++cy) {
-        for (int cx = x0; cx <= x1; ++cx) {
-            int cell = cy * cols_ + cx;
-            for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                int j = cellAgents_[k];
-                if (j == i) continue;
-                const Agent& b = agents_[j];
-                float d = (b.position - a.position).sqrMagnitude();
-                if (d >= rangeSq) continue;
-                if (b.elevation > a.elevation + a.height || a.elevation > b.elevation + b.height) continue;
-                // Keep the nearest `limit`, sorted; once full the range shrinks to the farthest kept.
-                int at = static_cast<int>(list.size());
-                if (at == limit) {
-                    --at;
-                } else {
-                    list.push_back(j);
-                }
-                while (at > 0 && distSq[at - 1] > d) {
-                    list[at] = list[at - 1];
-                    distSq[at] = distSq[at - 1];
-                    --at;
-                }
-                list[at] = j;
-                distSq[at] = d;
-                if (static_cast<int>(list.size()) == limit) rangeSq = distSq[limit - 1];
+    const int cx = std::min(cols_ - 1, std::max(0, static_cast<int>((a.position.x - minX_) / cellSize_)));
+    const int cy = std::min(rows_ - 1, std::max(0, static_cast<int>((a.position.y - minY_) / cellSize_)));
+    const int reach = static_cast<int>(std::ceil(a.neighbourDist / cellSize_));
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
+        // Skip a cell that lies wholly beyond the current range.
+        float left = minX_ + x * cellSize_, bottom = minY_ + y * cellSize_;
+        float dx = std::max({left - a.position.x, 0.0f, a.position.x - (left + cellSize_)});
+        float dy = std::max({bottom - a.position.y, 0.0f, a.position.y - (bottom + cellSize_)});
+        if (dx * dx + dy * dy >= rangeSq) return;
+        int cell = y * cols_ + x;
+        const float top = a.elevation + a.height;
+        for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+            const CellEntry& b = cellEntries_[k];
+            if (b.id == i) continue;
+            float d = (b.position - a.position).sqrMagnitude();
+            if (d >= rangeSq) continue;
+            if (b.bottom > top || a.elevation > b.top) continue;
+            const int j = b.id;
+            // Keep the nearest `limit`, sorted; once full the range shrinks to the farthest kept.
+            int at = static_cast<int>(list.size());
+            if (at == limit) {
+                --at;
+            } else {
+                list.push_back(j);
             }
+            while (at > 0 && distSq[at - 1] > d) {
+                list[at] = list[at - 1];
+                distSq[at] = distSq[at - 1];
+                --at;
+            }
+            list[at] = j;
+            distSq[at] = d;
+            if (static_cast<int>(list.size()) == limit) rangeSq = distSq[limit - 1];
+        }
+    };
+    // Rings of cells outward from the agent's own, so the range shrinks early and far cells are skipped.
+    for (int ring = 0; ring <= reach; ++ring) {
+        float ringNear = (ring - 1) * cellSize_;
+        if (ring > 1 && ringNear * ringNear >= rangeSq) break;
+        if (ring == 0) {
+            visit(cx, cy);
+            continue;
+        }
+        for (int k = -ring; k <= ring; ++k) {
+            visit(cx + k, cy - ring);
+            visit(cx + k, cy + ring);
+        }
+        for (int k = -ring + 1; k <= ring - 1; ++k) {
+            visit(cx - ring, cy + k);
+            visit(cx + ring, cy + k);
         }
     }
 }
@@ -216,6 +241,7 @@ void Simulator::computeVelocity(int i, float dt) {
     Agent& a = agents_[i];
     auto& lines = orcaLines_;
     lines.clear();
+    lines.reserve(neighbours_[i].size());
     const float invTimeStep = 1.0f / dt;
     for (int j : neighbours_[i]) {
         const Agent& b = agents_[j];
@@ -287,28 +313,31 @@ void Simulator::separate(bool integrate) {
     const int n = static_cast<int>(agents_.size());
     for (Agent& a : agents_)
         a.separation = {};
-    auto lists = [&](int who, int whom) {
-        const auto& l = neighbours_[who];
-        return std::find(l.begin(), l.end(), whom) != l.end();
-    };
-    for (int i = 0; i < n; ++i) {
-        Agent& a = agents_[i];
-        if (!a.alive) continue;
-        for (int j : neighbours_[i]) {
-            // Each pair once: from the lower index, or from the only side that sees the other.
-            if (j < i && lists(j, i)) continue;
-            Agent& b = agents_[j];
-            if (a.locked && b.locked) continue;
-            Vector2 d = a.position - b.position;
-            float dist = d.magnitude();
-            float minDist = a.radius + b.radius;
-            if (dist >= minDist) continue;
-            Vector2 dir = dist > 1e-6f ? d / dist : Vector2{1.0f, 0.0f};
-            float push = (minDist - dist) * separationStrength;
-            float shareA = a.locked ? 0.0f : b.locked ? 1.0f : 0.5f;
-            a.separation += dir * (push * shareA);
-            b.separation -= dir * (push * (1.0f - shareA));
+    // One Gauss-Seidel sweep per pass: each pair sees the pushes made so far, which settles a crowd much
+    // better than pushes computed all from the old places. A pair met from both sides is pushed once: the
+    // second time it is already apart.
+    for (int pass = 0; pass < separationPasses; ++pass) {
+        bool pushed = false;
+        for (int i = 0; i < n; ++i) {
+            Agent& a = agents_[i];
+            if (!a.alive) continue;
+            for (int j : neighbours_[i]) {
+                Agent& b = agents_[j];
+                if (a.locked && b.locked) continue;
+                Vector2 d = (a.position + a.separation) - (b.position + b.separation);
+                float distSq = d.sqrMagnitude();
+                float minDist = a.radius + b.radius;
+                if (distSq >= minDist * minDist) continue;
+                float dist = std::sqrt(distSq);
+                Vector2 dir = dist > 1e-6f ? d / dist : Vector2{1.0f, 0.0f};
+                float push = (minDist - dist) * separationStrength;
+                float shareA = a.locked ? 0.0f : b.locked ? 1.0f : 0.5f;
+                a.separation += dir * (push * shareA);
+                b.separation -= dir * (push * (1.0f - shareA));
+                pushed = true;
+            }
         }
+        if (!pushed) break;
     }
     if (!integrate) return;
     for (Agent& a : agents_) {
@@ -316,6 +345,12 @@ void Simulator::separate(bool integrate) {
         a.position += a.separation;
         a.separation = {};
     }
+}
+
+void Simulator::takeSeparationIntoVelocity(float dt) {
+    // The push is part of this step's motion: the next step's velocity obstacles see the agents parting.
+    for (Agent& a : agents_)
+        if (a.alive) a.velocity += a.separation / dt;
 }
 
 void Simulator::step(float dt, bool integrate) {
@@ -343,7 +378,17 @@ void Simulator::step(float dt, bool integrate) {
         a.collisionNormal = {};
         if (integrate) a.position += a.velocity * dt;
     }
-    if (separationEnabled) separate(integrate);
+    if (separationEnabled) {
+        separate(false);
+        if (velocityFromSeparation) takeSeparationIntoVelocity(dt);
+        if (integrate) {
+            for (Agent& a : agents_) {
+                if (!a.alive) continue;
+                a.position += a.separation;
+                a.separation = {};
+            }
+        }
+    }
 }
 
 }  // namespace fern::rvo

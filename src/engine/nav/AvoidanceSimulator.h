@@ -55,6 +55,9 @@ public:
 
     // How much of an overlap the separation pass removes per step (1: all of it).
     float separationStrength = 1.0f;
+    int separationPasses = 4;
+    // Whether the push counts as motion of the step (the next step sees the agents moving apart).
+    bool velocityFromSeparation = true;
     bool separationEnabled = true;
 
     // Neighbours found for an agent in the last step (for tests).
@@ -65,6 +68,7 @@ private:
     void findNeighbours(int i);
     void computeVelocity(int i, float dt);
     void separate(bool integrate);
+    void takeSeparationIntoVelocity(float dt);
 
     std::vector<Agent> agents_;
     std::vector<int> free_;
@@ -78,8 +82,14 @@ private:
     float cellSize_ = 1.0f;
     float minX_ = 0.0f, minY_ = 0.0f;
     int cols_ = 1, rows_ = 1;
+    // An agent as the neighbour search reads it, stored in cell order for a compact scan.
+    struct CellEntry {
+        Vector2 position;
+        float bottom, top;
+        int id;
+    };
     std::vector<int> cellStart_;
-    std::vector<int> cellAgents_;
+    std::vector<CellEntry> cellEntries_;
     std::vector<int> agentCell_;
 };
 

@@ -85,7 +85,11 @@ void PathCursor::moveToLocallyClosestPoint(Vector3 point, bool allowForwards, bo
             bestSegment = i;
         }
     }
+    // The point found may lie behind (or ahead of) the cursor on its own segment: keep to the allowed side.
+    float before = distance_;
     place(bestSegment, bestT);
+    if (!allowBackwards && distance_ < before) setDistance(before);
+    if (!allowForwards && distance_ > before) setDistance(before);
 }
 
 void PathCursor::moveToCircleIntersection2D(Vector3 center, float radius, const MovementPlane& plane) {
