@@ -74,7 +74,7 @@ TEST(AvoidanceTest, HundredAgentsCrossingACircleAllArriveAndStayApart) {
     Simulator sim;
     std::vector<Vector2> goals;
     const int n = 100;
-    const float radius = 200.0f * n / 250.0f;
+    const float radius = 60.0f;  // spaced 3.8 apart at the start
     for (int i = 0; i < n; ++i) {
         float angle = 2.0f * Mathf::kPi * i / n;
         Vector2 at{radius * std::cos(angle), radius * std::sin(angle)};
