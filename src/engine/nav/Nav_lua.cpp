@@ -56,6 +56,14 @@ void bindGraphs(lua_State* L) {
                     if (!n) return std::nullopt;
                     return n->position;
                 })
+        // Whether the point stands on a walkable node (its border included).
+        .method("IsWalkableAt",
+                [](const GridGraph& g, Vector3 point) {
+                    NNConstraint c;
+                    c.distanceXZ = true;
+                    NNInfo info = g.getNearest(point, c, 0.01f);
+                    return info.found();
+                })
         .method("SetTag", [](GridGraph& g, int x, int z, int tag) { g.setTag(x, z, static_cast<uint8_t>(tag & 31)); })
         .method("SetWalkable", &GridGraph::setWalkable);
     Class<Seeker>(L, "Seeker")
