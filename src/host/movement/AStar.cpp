@@ -14,7 +14,8 @@ int32_t AStar::s_endRow = 0;
 int32_t AStar::s_endCol = 0;
 bool AStar::s_fullPath = true;
 std::vector<AStar::WaitEntry> AStar::_waitList;
-std::vector<std::unique_ptr<AStar::_node>> AStar::_nodeTmp;
+std::vector<AStar::_node> AStar::_nodeTmp;
+std::vector<int32_t> AStar::s_touched;
 uint32_t AStar::s_order = 0;
 
 namespace {
@@ -55,6 +56,7 @@ bool AStar::Blocked(int32_t r, int32_t c) {
 
 void AStar::Wait(_node* node) {
     node->state = node_state::s_wait;
+    s_touched.push_back(node->Value());
     _waitList.push_back({node->F, s_order++, node});
     std::push_heap(_waitList.begin(), _waitList.end(), LaterInWaitList{});
 }
@@ -62,16 +64,20 @@ void AStar::Wait(_node* node) {
 std::optional<std::vector<AStar::Data>> AStar::Search() {
     _waitList.clear();
     s_order = 0;
-    _nodeTmp.clear();
-    _nodeTmp.resize(static_cast<size_t>(s_Rows) * static_cast<size_t>(s_Cols));
+    size_t cells = static_cast<size_t>(s_Rows) * static_cast<size_t>(s_Cols);
+    if (_nodeTmp.size() != cells) {
+        _nodeTmp.assign(cells, _node{});
+    } else {
+        for (int32_t index : s_touched)
+            _nodeTmp[static_cast<size_t>(index)] = _node{};
+    }
+    s_touched.clear();
     auto nodeAt = [](int32_t r, int32_t c) -> _node* {
-        auto& slot = _nodeTmp[static_cast<size_t>(r) * s_Cols + c];
-        if (!slot) {
-            slot = std::make_unique<_node>();
-            slot->r = r;
-            slot->c = c;
-        }
-        return slot.get();
+        int32_t index = r * s_Cols + c;
+        _node& n = _nodeTmp[static_cast<size_t>(index)];
+        n.r = r;
+        n.c = c;
+        return &n;
     };
 
     Wait(nodeAt(s_startRow, s_startCol));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,7 +57,10 @@ private:
     static void Wait(_node* node);
 
     static std::vector<WaitEntry> _waitList;
-    static std::vector<std::unique_ptr<_node>> _nodeTmp;
+    // The rows x cols node table; each search starts it afresh (only the nodes the last search touched need
+    // clearing, so a search costs what it visits, not the size of the grid).
+    static std::vector<_node> _nodeTmp;
+    static std::vector<int32_t> s_touched;
     static uint32_t s_order;
 };
 
