@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
@@ -73,7 +76,28 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 PhysicsWorld::Impl::Impl()
     : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {}
 
+namespace {
+
+// The setting "physics_gravity": three numbers "x,y,z"; empty or malformed keeps the default (with a warning
+// for malformed).
+Vector3 gravitySetting(const std::string& text, Vector3 fallback) {
+    if (text.empty()) return fallback;
+    Vector3 g;
+    char comma1 = 0, comma2 = 0;
+    std::istringstream in(text);
+    if (in >> g.x >> comma1 >> g.y >> comma2 >> g.z && comma1 == ',' && comma2 == ',' && std::isfinite(g.x) &&
+        std::isfinite(g.y) && std::isfinite(g.z)) {
+        in >> std::ws;
+        if (in.eof()) return g;
+    }
+    Log::warning("physics_gravity '" + text + "' is not three numbers x,y,z: using the default");
+    return fallback;
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>()) {
+    gravity_ = gravitySetting(engine.settings().get("physics_gravity", ""), gravity_);
     matrix_.fill(0xFFFFFFFFu);
     impl_->filter.owner = this;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);

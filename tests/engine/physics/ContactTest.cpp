@@ -92,6 +92,23 @@ TEST_F(ContactTest, TheLayerMatrixKeepsIgnoredLayersApart) {
     EXPECT_TRUE(physics().layersCollide(8, 9));
 }
 
+TEST_F(ContactTest, GravityComesFromTheSettingAndCanBeChanged) {
+    engine.reset();
+    Settings settings;
+    settings.set("physics_gravity", "0,-2,0");
+    engine = std::make_unique<Engine>(dir.path(), settings);
+    EXPECT_EQ(physics().gravity(), (Vector3{0, -2, 0}));
+    auto* ball = sphere("ball", {0, 10, 0}, 0.5f);
+    ball->sceneObject()->addComponent<Rigidbody>();
+    steps(50);  // one second: 1 unit down at 2 per second squared
+    EXPECT_NEAR(ball->transform()->position().y, 9.0f, 0.05f);
+    physics().setGravity({0, 0, 0});
+    float y = ball->transform()->position().y;
+    ball->attachedRigidbody()->setVelocity({});
+    steps(10);
+    EXPECT_NEAR(ball->transform()->position().y, y, 1e-3f);
+}
+
 TEST_F(ContactTest, AReceiverThatDestroysTheOtherObjectEndsTheReportsSafely) {
     box("ground", {0, -0.5f, 0}, {10, 1, 10});
     auto* ball = sphere("ball", {0, 1, 0}, 0.5f);
