@@ -10,6 +10,14 @@ namespace {
 
 constexpr float kEpsilon = 0.00001f;
 
+// Agents at non-finite places (a script's bad numbers) stay out of the grid and see no neighbours.
+constexpr float kLongestRange = 1e6f;
+constexpr float kMaxCellsAcross = 32767.0f;
+
+bool placeable(const Agent& a) {
+    return std::isfinite(a.position.x) && std::isfinite(a.position.y);
+}
+
 inline float det(Vector2 a, Vector2 b) {
     return a.x * b.y - a.y * b.x;
 }
@@ -126,9 +134,9 @@ void Simulator::buildGrid() {
     float maxX = -minX, maxY = -minX;
     int live = 0;
     for (const Agent& a : agents_) {
-        if (!a.alive) continue;
+        if (!a.alive || !placeable(a)) continue;
         ++live;
-        maxRange = std::max(maxRange, a.neighbourDist);
+        maxRange = std::max(maxRange, std::min(a.neighbourDist, kLongestRange));
         minX = std::min(minX, a.position.x);
         minY = std::min(minY, a.position.y);
         maxX = std::max(maxX, a.position.x);
@@ -147,6 +155,8 @@ void Simulator::buildGrid() {
     double cap = 32.0 * live + 1024.0;
     if (cells > cap) cellSize_ = static_cast<float>(std::sqrt((static_cast<double>(w) + cellSize_) *
                                                               (static_cast<double>(h) + cellSize_) / cap)) + 0.001f;
+    // Far-flung agents: never more than kMaxCellsAcross cells along an axis.
+    cellSize_ = std::max({cellSize_, w / kMaxCellsAcross, h / kMaxCellsAcross});
     minX_ = minX;
     minY_ = minY;
     cols_ = static_cast<int>(w / cellSize_) + 1;
@@ -155,7 +165,7 @@ void Simulator::buildGrid() {
     agentCell_.assign(n, -1);
     for (int i = 0; i < n; ++i) {
         const Agent& a = agents_[i];
-        if (!a.alive) continue;
+        if (!a.alive || !placeable(a)) continue;
         int cx = std::min(cols_ - 1, static_cast<int>((a.position.x - minX_) / cellSize_));
         int cy = std::min(rows_ - 1, static_cast<int>((a.position.y - minY_) / cellSize_));
         int cell = cy * cols_ + cx;
@@ -178,13 +188,14 @@ void Simulator::findNeighbours(int i) {
     const Agent& a = agents_[i];
     std::vector<int>& list = neighbours_[i];
     list.clear();
-    if (a.maxNeighbours <= 0) return;
+    if (a.maxNeighbours <= 0 || !placeable(a) || !(a.neighbourDist > 0.0f)) return;
     float rangeSq = a.neighbourDist * a.neighbourDist;
     float* distSq = neighbourDistSq_.data();
     int limit = std::min<int>(a.maxNeighbours, static_cast<int>(neighbourDistSq_.size()));
     const int cx = std::min(cols_ - 1, std::max(0, static_cast<int>((a.position.x - minX_) / cellSize_)));
     const int cy = std::min(rows_ - 1, std::max(0, static_cast<int>((a.position.y - minY_) / cellSize_)));
-    const int reach = static_cast<int>(std::ceil(a.neighbourDist / cellSize_));
+    const int reach = static_cast<int>(
+        std::min<float>(std::ceil(std::min(a.neighbourDist, kLongestRange) / cellSize_), std::max(cols_, rows_)));
     auto visit = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
         // Skip a cell that lies wholly beyond the current range.

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -12,7 +16,12 @@ void GridGraph::scan(PhysicsWorld* physics, int graphIndex) {
     graphIndex_ = graphIndex;
     width = std::max(1, width);
     depth = std::max(1, depth);
-    nodeSize = std::max(0.001f, nodeSize);
+    if (static_cast<int64_t>(width) * depth > kMaxNodes) {
+        Log::error("grid graph of " + std::to_string(width) + " x " + std::to_string(depth) +
+                   " nodes is too large: scanned as 1 x 1");
+        width = depth = 1;
+    }
+    if (!(nodeSize >= 0.001f) || !std::isfinite(nodeSize)) nodeSize = 1.0f;
     // Tags and penalties set by game code survive a rescan of the same size.
     bool keep = scannedWidth_ == width && scannedDepth_ == depth && !nodes_.empty();
     std::vector<GridNode> old;

@@ -30,6 +30,9 @@ public:
     static constexpr std::array<std::array<int, 2>, 8> kNeighbourOffsets{
         {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}};
 
+    // More nodes than this are refused (a scan then makes a single node).
+    static constexpr int64_t kMaxNodes = 16 * 1024 * 1024;
+
     int width = 10;
     int depth = 10;
     float nodeSize = 1.0f;

@@ -45,6 +45,7 @@ struct SweepResult {
 uint8_t PhysicsWorld::moveController(CharacterController& controller, Vector3 motion, bool& grounded) {
     PhysicsBody* body = bodyOfCollider(controller);
     Transform* t = controller.transform();
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return 0;
     if (!body) {
         t->setPosition(t->position() + motion);
         return 0;

@@ -8,6 +8,14 @@ namespace fern {
 
 namespace {
 
+bool finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 bool seesTriggers(const PhysicsWorld& world, QueryTriggerInteraction triggers) {
     return triggers == QueryTriggerInteraction::Collide ||
            (triggers == QueryTriggerInteraction::UseGlobal && world.queriesHitTriggers);
@@ -18,7 +26,7 @@ bool seesTriggers(const PhysicsWorld& world, QueryTriggerInteraction triggers) {
 bool rayEnd(btDbvtBroadphase& broadphase, Vector3 origin, Vector3 direction, float maxDistance, btVector3& to,
             float& length) {
     float m = direction.magnitude();
-    if (!(m > 0.0f) || !(maxDistance > 0.0f)) return false;
+    if (!finite(origin) || !std::isfinite(m) || !(m > 0.0f) || !(maxDistance > 0.0f)) return false;
     Vector3 unit = direction / m;
     length = maxDistance;
     if (!std::isfinite(length)) {
@@ -160,6 +168,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
+    if (!finite(center) || !std::isfinite(radius)) return {};
     syncTransforms();
     btSphereShape shape(std::max(0.0f, radius));
     btTransform pose(btQuaternion::getIdentity(), toBt(center));
@@ -169,6 +178,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vector3 center, float radius,
 
 std::vector<Collider*> PhysicsWorld::overlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
                                                 int layerMask, QueryTriggerInteraction triggers) {
+    if (!finite(center) || !finite(halfExtents) || !finite(orientation)) return {};
     syncTransforms();
     btBoxShape shape(toBt(halfExtents));
     btTransform pose(toBt(orientation), toBt(center));
@@ -178,6 +188,7 @@ std::vector<Collider*> PhysicsWorld::overlapBox(Vector3 center, Vector3 halfExte
 
 std::vector<Collider*> PhysicsWorld::overlapCapsule(Vector3 point0, Vector3 point1, float radius, int layerMask,
                                                     QueryTriggerInteraction triggers) {
+    if (!finite(point0) || !finite(point1) || !std::isfinite(radius)) return {};
     syncTransforms();
     btCapsuleShape shape(std::max(0.0f, radius), (point1 - point0).magnitude());
     return inJoiningOrder(overlapWith(impl_->world, shape, capsulePose(point0, point1), layerMask,
@@ -185,6 +196,7 @@ std::vector<Collider*> PhysicsWorld::overlapCapsule(Vector3 point0, Vector3 poin
 }
 
 bool PhysicsWorld::checkSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    if (!finite(center) || !std::isfinite(radius)) return false;
     syncTransforms();
     btSphereShape shape(std::max(0.0f, radius));
     btTransform pose(btQuaternion::getIdentity(), toBt(center));
@@ -193,6 +205,7 @@ bool PhysicsWorld::checkSphere(Vector3 center, float radius, int layerMask, Quer
 
 bool PhysicsWorld::checkBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
                             QueryTriggerInteraction triggers) {
+    if (!finite(center) || !finite(halfExtents) || !finite(orientation)) return false;
     syncTransforms();
     btBoxShape shape(toBt(halfExtents));
     btTransform pose(toBt(orientation), toBt(center));
@@ -201,6 +214,7 @@ bool PhysicsWorld::checkBox(Vector3 center, Vector3 halfExtents, Quaternion orie
 
 bool PhysicsWorld::checkCapsule(Vector3 point0, Vector3 point1, float radius, int layerMask,
                                 QueryTriggerInteraction triggers) {
+    if (!finite(point0) || !finite(point1) || !std::isfinite(radius)) return false;
     syncTransforms();
     btCapsuleShape shape(std::max(0.0f, radius), (point1 - point0).magnitude());
     return !overlapWith(impl_->world, shape, capsulePose(point0, point1), layerMask, seesTriggers(*this, triggers),

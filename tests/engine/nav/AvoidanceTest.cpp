@@ -78,13 +78,13 @@ TEST(AvoidanceTest, HundredAgentsCrossingACircleAllArriveAndStayApart) {
     for (int i = 0; i < n; ++i) {
         float angle = 2.0f * Mathf::kPi * i / n;
         Vector2 at{radius * std::cos(angle), radius * std::sin(angle)};
-        addAgent(sim, at, 1.5f, 2.0f);
+        addAgent(sim, at, 1.0f, 2.0f);
         goals.push_back(-at);
     }
     CrowdRun run = runToGoals(sim, goals, 0.25f, 3000);
     EXPECT_TRUE(run.allArrived) << "after " << run.steps << " steps";
     // At most a tenth of the combined radius lost to overlap.
-    EXPECT_GE(run.smallestGap, -0.3f);
+    EXPECT_GE(run.smallestGap, -0.2f);
 }
 
 TEST(AvoidanceTest, ALockedAgentIsWalkedAroundAndNeverMoves) {
