@@ -3,11 +3,12 @@
 // horizon 10 for agents and obstacles, time step 0.25, one thread). Each step every agent's preferred
 // velocity is the unit vector toward its goal (the goal vector itself once closer than 1); the run ends when
 // every agent is within its radius of its goal. Reported per agent-step (items), with the number of steps
-// and the smallest distance between two agents' centres seen during the run.
+// and the smallest distance between two agents' centres seen during the run. Times are the thread's CPU time
+// spent in the simulation steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +20,13 @@
 namespace {
 
 using fern::Vector2;
+
+// The thread's own CPU time: on a shared machine wall time also counts the waits for a core.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct CircleResult {
     long steps = 0;
@@ -58,9 +66,9 @@ CircleResult runCircle(int n, long maxSteps) {
             result.arrived = true;
             break;
         }
-        auto start = std::chrono::steady_clock::now();
+        double start = threadSeconds();
         sim.step(0.25f, true);
-        result.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.seconds += threadSeconds() - start;
         ++result.steps;
         // Closest pairs are always among each other's neighbours (the ten nearest within 15).
         for (int i = 0; i < n; ++i)

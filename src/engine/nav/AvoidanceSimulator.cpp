@@ -198,14 +198,16 @@ void Simulator::findNeighbours(int i) {
         std::min<float>(std::ceil(std::min(a.neighbourDist, kLongestRange) / cellSize_), std::max(cols_, rows_)));
     auto visit = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
+        const int cell = y * cols_ + x;
+        const int begin = cellStart_[cell], end = cellStart_[cell + 1];
+        if (begin == end) return;
         // Skip a cell that lies wholly beyond the current range.
         float left = minX_ + x * cellSize_, bottom = minY_ + y * cellSize_;
         float dx = std::max({left - a.position.x, 0.0f, a.position.x - (left + cellSize_)});
         float dy = std::max({bottom - a.position.y, 0.0f, a.position.y - (bottom + cellSize_)});
         if (dx * dx + dy * dy >= rangeSq) return;
-        int cell = y * cols_ + x;
         const float top = a.elevation + a.height;
-        for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+        for (int k = begin; k < end; ++k) {
             const CellEntry& b = cellEntries_[k];
             if (b.id == i) continue;
             float d = (b.position - a.position).sqrMagnitude();
