@@ -1,6 +1,6 @@
 #pragma once
 
-// The grid A* as first specified, with its open list kept as a list sorted by F (a new node goes before the
+// The grid A* in its first form, with its open list kept as a list sorted by F (a new node goes before the
 // first node of greater F, after its equals). Kept only as the reference the heap version is checked and
 // measured against.
 

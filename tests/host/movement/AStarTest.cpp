@@ -16,7 +16,7 @@ AStar::Map empty(int rows, int cols) {
     return AStar::Map(static_cast<size_t>(rows), std::vector<int32_t>(static_cast<size_t>(cols), 0));
 }
 
-TEST(AStarTest, TheThreeByThreeCasesGiveTheSpecifiedSteps) {
+TEST(AStarTest, TheThreeByThreeCasesTakeThreeDiagonalOrFiveStraightSteps) {
     AStar::Map map = empty(3, 3);
     auto diagonal = AStar::StarTo(&map, 0, 0, 2, 2, true);
     ASSERT_TRUE(diagonal);
