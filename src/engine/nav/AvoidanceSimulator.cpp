@@ -196,56 +196,66 @@ void Simulator::findNeighbours(int i) {
     const int cy = std::min(rows_ - 1, std::max(0, static_cast<int>((a.position.y - minY_) / cellSize_)));
     const int reach = static_cast<int>(
         std::min<float>(std::ceil(std::min(a.neighbourDist, kLongestRange) / cellSize_), std::max(cols_, rows_)));
-    auto visit = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
-        const int cell = y * cols_ + x;
-        const int begin = cellStart_[cell], end = cellStart_[cell + 1];
-        if (begin == end) return;
-        // Skip a cell that lies wholly beyond the current range.
-        float left = minX_ + x * cellSize_, bottom = minY_ + y * cellSize_;
-        float dx = std::max({left - a.position.x, 0.0f, a.position.x - (left + cellSize_)});
-        float dy = std::max({bottom - a.position.y, 0.0f, a.position.y - (bottom + cellSize_)});
-        if (dx * dx + dy * dy >= rangeSq) return;
-        const float top = a.elevation + a.height;
-        for (int k = begin; k < end; ++k) {
-            const CellEntry& b = cellEntries_[k];
-            if (b.id == i) continue;
-            float d = (b.position - a.position).sqrMagnitude();
-            if (d >= rangeSq) continue;
-            if (b.bottom > top || a.elevation > b.top) continue;
-            const int j = b.id;
-            // Keep the nearest `limit`, sorted; once full the range shrinks to the farthest kept.
-            int at = static_cast<int>(list.size());
-            if (at == limit) {
-                --at;
-            } else {
-                list.push_back(j);
-            }
-            while (at > 0 && distSq[at - 1] > d) {
-                list[at] = list[at - 1];
-                distSq[at] = distSq[at - 1];
-                --at;
-            }
-            list[at] = j;
-            distSq[at] = d;
-            if (static_cast<int>(list.size()) == limit) rangeSq = distSq[limit - 1];
-        }
-    };
-    // Rings of cells outward from the agent's own, so the range shrinks early and far cells are skipped.
+    const int* starts = cellStart_.data();
+    const CellEntry* entries = cellEntries_.data();
+    const int cols = cols_, rows = rows_;
+    const float cell = cellSize_, originX = minX_, originY = minY_;
+    const Vector2 p = a.position;
+    const float bottomA = a.elevation, topA = a.elevation + a.height;
+    int count = 0;
+    // Rings of cells outward from the agent's own, so the range shrinks early and far cells are skipped. A
+    // ring's cells are walked as one sequence (its perimeter), which keeps the scan below in one place.
     for (int ring = 0; ring <= reach; ++ring) {
-        float ringNear = (ring - 1) * cellSize_;
+        float ringNear = (ring - 1) * cell;
         if (ring > 1 && ringNear * ringNear >= rangeSq) break;
-        if (ring == 0) {
-            visit(cx, cy);
-            continue;
-        }
-        for (int k = -ring; k <= ring; ++k) {
-            visit(cx + k, cy - ring);
-            visit(cx + k, cy + ring);
-        }
-        for (int k = -ring + 1; k <= ring - 1; ++k) {
-            visit(cx - ring, cy + k);
-            visit(cx + ring, cy + k);
+        const int perimeter = ring == 0 ? 1 : 8 * ring;
+        for (int t = 0; t < perimeter; ++t) {
+            int x, y;
+            if (ring == 0) {
+                x = cx;
+                y = cy;
+            } else {
+                // Along the bottom edge, up the right, back along the top, down the left.
+                const int side = t / (2 * ring), along = t % (2 * ring);
+                switch (side) {
+                case 0: x = cx - ring + along; y = cy - ring; break;
+                case 1: x = cx + ring; y = cy - ring + along; break;
+                case 2: x = cx + ring - along; y = cy + ring; break;
+                default: x = cx - ring; y = cy + ring - along; break;
+                }
+            }
+            if (x < 0 || y < 0 || x >= cols || y >= rows) continue;
+            const int index = y * cols + x;
+            const int begin = starts[index], end = starts[index + 1];
+            if (begin == end) continue;
+            // Skip a cell that lies wholly beyond the current range.
+            const float left = originX + x * cell, bottom = originY + y * cell;
+            const float dx = std::max({left - p.x, 0.0f, p.x - (left + cell)});
+            const float dy = std::max({bottom - p.y, 0.0f, p.y - (bottom + cell)});
+            if (dx * dx + dy * dy >= rangeSq) continue;
+            for (int k = begin; k < end; ++k) {
+                const CellEntry& b = entries[k];
+                const float ex = b.position.x - p.x, ey = b.position.y - p.y;
+                const float d = ex * ex + ey * ey;
+                if (d >= rangeSq || b.id == i) continue;
+                if (b.bottom > topA || bottomA > b.top) continue;
+                // Keep the nearest `limit`, sorted; once full the range shrinks to the farthest kept.
+                int at = count;
+                if (at == limit) {
+                    --at;
+                } else {
+                    list.push_back(b.id);
+                    ++count;
+                }
+                while (at > 0 && distSq[at - 1] > d) {
+                    list[at] = list[at - 1];
+                    distSq[at] = distSq[at - 1];
+                    --at;
+                }
+                list[at] = b.id;
+                distSq[at] = d;
+                if (count == limit) rangeSq = distSq[limit - 1];
+            }
         }
     }
 }
