@@ -101,6 +101,18 @@ void bindPhysicsQueries(lua_State* L) {
                   [](Vector3 center, float radius, std::optional<int> mask, std::optional<int> triggers) {
                       return physicsFor("Physics.CheckSphere")
                           .checkSphere(center, radius, mask.value_or(kAllLayers), triggerRule(triggers));
+                  })
+        .function("CheckBox",
+                  [](Vector3 center, Vector3 halfExtents, std::optional<Quaternion> orientation,
+                     std::optional<int> mask, std::optional<int> triggers) {
+                      return physicsFor("Physics.CheckBox")
+                          .checkBox(center, halfExtents, orientation.value_or(Quaternion::identity()),
+                                    mask.value_or(kAllLayers), triggerRule(triggers));
+                  })
+        .function("CheckCapsule",
+                  [](Vector3 p0, Vector3 p1, float radius, std::optional<int> mask, std::optional<int> triggers) {
+                      return physicsFor("Physics.CheckCapsule")
+                          .checkCapsule(p0, p1, radius, mask.value_or(kAllLayers), triggerRule(triggers));
                   });
 }
 
