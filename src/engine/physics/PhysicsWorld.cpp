@@ -282,13 +282,17 @@ void PhysicsWorld::refreshPose(PhysicsBody& body, bool force) {
     Vector3 c = body.collider->shape().center;
     body.centerOffset = rotation * Vector3{c.x * body.scale.x, c.y * body.scale.y, c.z * body.scale.z};
     btTransform pose(toBt(rotation), toBt(position + body.centerOffset));
-    body.object->setWorldTransform(pose);
-    body.object->setInterpolationWorldTransform(pose);
-    if (btRigidBody* rb = body.rigid(); rb && body.kind == PhysicsBody::Kind::Kinematic) {
-        rb->setCenterOfMassTransform(pose);
+    btRigidBody* rb = body.rigid();
+    if (rb && body.kind == PhysicsBody::Kind::Kinematic && !force) {
+        // Only the target pose: Bullet takes the kinematic body's velocity from the move since its last
+        // step, so it pushes dynamic bodies with the speed game code moved it at.
+        rb->setWorldTransform(pose);
     } else if (rb) {
         rb->setCenterOfMassTransform(pose);
         rb->activate(true);
+    } else {
+        body.object->setWorldTransform(pose);
+        body.object->setInterpolationWorldTransform(pose);
     }
     if (!force) impl_->world.updateSingleAabb(body.object.get());
 }
@@ -328,9 +332,12 @@ void PhysicsWorld::writeBackPoses() {
 void PhysicsWorld::simulate(float dt) {
     if (dt <= 0.0f) return;
     syncTransforms();
-    // Contact reports give the velocities the bodies met with, not what the solver left.
-    for (auto& body : impl_->bodies)
-        if (btRigidBody* rb = body->rigid()) body->velocityBeforeStep = fromBt(rb->getLinearVelocity());
+    for (auto& body : impl_->bodies) {
+        btRigidBody* rb = body->rigid();
+        if (!rb) continue;
+        // Contact reports give the velocities the bodies met with, not what the solver left.
+        body->velocityBeforeStep = fromBt(rb->getLinearVelocity());
+    }
     impl_->world.stepSimulation(dt, 0, dt);
     writeBackPoses();
     reportContacts();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,25 @@ TEST_F(ContactTest, TriggersReportEnterStayAndExitAndStopNothing) {
     EXPECT_EQ((std::vector<std::string>{"trigger enter mover", "trigger stay mover", "trigger exit mover"}),
               zoneLog->events);
     EXPECT_GT(mover->transform()->position().x, 3.0f) << "passed through";
+}
+
+TEST_F(ContactTest, AKinematicBodyFollowsItsTransformPushesDynamicOnesAndSetsOffTriggers) {
+    auto* zone = box("zone", {5, 0, 0}, {1, 4, 4});
+    zone->setIsTrigger(true);
+    auto* zoneLog = zone->sceneObject()->addComponent<ContactLog>();
+    auto* paddle = box("paddle", {0, 0, 0}, {1, 2, 2});
+    paddle->sceneObject()->addComponent<Rigidbody>()->setIsKinematic(true);
+    auto* ball = sphere("ball", {1.2f, 0, 0}, 0.5f);
+    ball->sceneObject()->addComponent<Rigidbody>()->setUseGravity(false);
+    for (int i = 0; i < 50; ++i) {
+        paddle->transform()->setPosition({i * 0.2f, 0, 0});  // 10 units per second along x
+        steps(1);
+    }
+    EXPECT_NEAR(paddle->transform()->position().y, 0.0f, 1e-6f) << "gravity does not move a kinematic body";
+    EXPECT_GT(ball->transform()->position().x, 10.0f) << "pushed ahead of the paddle";
+    ASSERT_FALSE(zoneLog->events.empty());
+    EXPECT_EQ(zoneLog->events.front(), "trigger enter ball");
+    EXPECT_NE(std::find(zoneLog->events.begin(), zoneLog->events.end(), "trigger enter paddle"), zoneLog->events.end());
 }
 
 TEST_F(ContactTest, TheLayerMatrixKeepsIgnoredLayersApart) {
