@@ -5,6 +5,8 @@
 #include "engine/android/JavaMessageDelivery.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/SpriteResources.h"
 #include "engine/ui/UiComponents.h"
 #include "host/render/PostProcessShaders.h"
@@ -38,6 +40,8 @@ AppServices::AppServices(Engine& engine) {
     // The null device compiles no programs: it declares the post-processing shaders by name and pass count.
     host::declarePostProcessShaders(render_->shaders());
     registerUiComponents();  // so scenes can hold widgets before any script runs
+    registerPhysicsComponents();
+    registerNavComponents();
     // Pictures under Data/Resources load as sprites (and textures) from the first frame.
     addSpriteResources(engine.resources());
     sdlPump_ = std::make_unique<SdlEventPump>();

@@ -20,6 +20,7 @@ void registerRenderBindings(lua_State* L);  // UIImageFuzzy, and the render comp
 void registerMapBindings(lua_State* L);
 void registerGeometryBindings(lua_State* L);
 void registerInputBindings(lua_State* L);
+void registerMovementBindings(lua_State* L);
 
 // bridge
 void bindCallbackRegistry(lua_State* L);  // LuaHandleNode, LuaHandleHost, InvokeNode, BaseBehaviour, ...
@@ -42,6 +43,8 @@ void bindArabicText(lua_State* L);          // ArabicText
 void bindLoopScroll(lua_State* L);  // LoopScrollView.LoopScroll, LoopScrollItem, ListDirType
 void bindUiWrappers(lua_State* L);  // Game.UGUIBehaviour, Game.UIBaseItem, ButtonEffectFunction, ...
 void bindPanels(lua_State* L);  // Game.PanelManager, PanelConfig, keepSize, TopMsgPanel, SPRenderOrder, ...
+// movement
+void bindPathFollowing(lua_State* L);  // CxAstarPF, CxAIPath
 // actions
 void bindActions(lua_State* L);  // AcAction and the catalogue, AcEase and its easings
 // platform

@@ -14,6 +14,7 @@ void registerHostBindings(lua_State* L) {
     registerMapBindings(L);
     registerGeometryBindings(L);
     registerInputBindings(L);
+    registerMovementBindings(L);
 }
 
 }  // namespace fern::host

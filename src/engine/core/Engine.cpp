@@ -30,6 +30,9 @@ Engine::Engine(std::filesystem::path appDir, Settings settings)
 
 Engine::~Engine() {
     world_.destroyAll();
+    // Newest first: a service may use one made before it.
+    while (!services_.empty())
+        services_.pop_back();
     resources_.unloadAll();
     if (currentEngine == this) currentEngine = nullptr;
 }
@@ -51,11 +54,14 @@ void Engine::step(double unscaledDelta) {
     time_.beginFrame(unscaledDelta);
     FrameHooks::runAll();
     world_.runStarts();
-    while (time_.beginFixedStep())
+    while (time_.beginFixedStep()) {
         world_.runFixedUpdate();
+        runServices(&EngineService::fixedStep);
+    }
     time_.endFixedSteps();
     world_.runStarts();
     world_.runUpdate();
+    runServices(&EngineService::frameUpdate);
     world_.routines().runFramePhase();
     world_.runLateUpdate();
     auto callbacks = renderCallbacks_;
@@ -66,6 +72,12 @@ void Engine::step(double unscaledDelta) {
     scenes_.processPending();
     world_.processDestroys();
     inFrame_ = false;
+}
+
+void Engine::runServices(void (EngineService::*phase)()) {
+    // By index: a service may make another while it runs.
+    for (size_t i = 0; i < services_.size(); ++i)
+        (services_[i].service.get()->*phase)();
 }
 
 void Engine::runFrame() {

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -65,7 +67,35 @@ public:
     Screen& screen() { return screen_; }
     LayerTable& layers() { return layers_; }
 
+    // The engine's service of type T (constructed from the engine on first use), or, with find, null when
+    // none was made yet.
+    template <class T>
+    T& service() {
+        if (T* existing = findService<T>()) return *existing;
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        services_.push_back({serviceKey<T>(), std::move(made)});
+        return ref;
+    }
+    template <class T>
+    T* findService() const {
+        for (const auto& s : services_)
+            if (s.key == serviceKey<T>()) return static_cast<T*>(s.service.get());
+        return nullptr;
+    }
+
 private:
+    struct ServiceSlot {
+        const void* key;
+        std::unique_ptr<EngineService> service;
+    };
+    template <class T>
+    static const void* serviceKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void runServices(void (EngineService::*phase)());
+
     struct RenderCallback {
         int id;
         int order;
@@ -81,6 +111,7 @@ private:
     Resources resources_;
     World world_;
     SceneManager scenes_;
+    std::vector<ServiceSlot> services_;
     std::vector<RenderCallback> renderCallbacks_;
     int nextRenderId_ = 1;
     bool inFrame_ = false;

@@ -49,6 +49,7 @@ void SceneObject::setLayer(int layer) {
         Log::warning("layer " + std::to_string(layer) + " for '" + name() + "' is outside 0..31");
         return;
     }
+    if (layer_ != layer) ++layerChanges_;
     layer_ = layer;
 }
 

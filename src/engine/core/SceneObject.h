@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ public:
 
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0..31; other values are refused with a warning
+    // Counts layer changes of any object (systems that mirror layers, like physics, re-read them on a change).
+    static uint64_t layerChangeCount() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -96,6 +99,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
+    static inline uint64_t layerChanges_ = 0;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

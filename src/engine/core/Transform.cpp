@@ -70,6 +70,7 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
 // walk stops at the first transform already dirty.
 void Transform::invalidateWorld() {
     if (worldDirty_) return;
+    ++poseChanges_;
     worldDirty_ = true;
     inverseDirty_ = true;
     for (Transform* child : children_)
@@ -77,6 +78,7 @@ void Transform::invalidateWorld() {
 }
 
 void Transform::markSubtreeDirty() {
+    ++poseChanges_;
     worldDirty_ = true;
     inverseDirty_ = true;
     for (Transform* child : children_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +86,10 @@ public:
 
     bool isRectTransform() const { return isRect_; }
 
+    // Counts the moments any transform's world pose went stale (a move, turn, scale or re-parent anywhere),
+    // so a system that mirrors poses (physics) can skip its sync while nothing moved.
+    static uint64_t poseChangeCount() { return poseChanges_; }
+
 protected:
     // Hooks for RectTransform, whose local x and y follow from its layout inside the parent's rect.
     virtual void updateLayout() {}
@@ -112,6 +117,7 @@ private:
     void detach();
     void attachTo(Transform* parent, int index);
 
+    static inline uint64_t poseChanges_ = 0;
     Transform* parent_ = nullptr;
     mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
     mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();

@@ -1,6 +1,8 @@
 #include "engine/lua/EngineBindings.h"
 
 #include "engine/input/InputBindings.h"
+#include "engine/nav/NavBindings.h"
+#include "engine/physics/PhysicsBindings.h"
 #include "engine/render/RenderBindings.h"
 #include "engine/ui/UiBindings.h"
 
@@ -13,6 +15,8 @@ void registerEngineBindings(lua_State* L) {
     registerRenderBindings(L);
     registerUiBindings(L);
     registerInputBindings(L);
+    registerPhysicsBindings(L);
+    registerNavBindings(L);
 }
 
 }  // namespace fern::lua

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/nav/Pathfinder.h"
 #include "host/boot/DebugHelper.h"
 #include "host/core/DeviceManager.h"
 #include "host/core/GameConfig.h"
@@ -145,7 +146,12 @@ void GameManager::ClearMemory() {
 }
 
 void GameManager::AstarScan() {
-    Log::warning("GameManager.AstarScan: this build has no pathfinding graphs to scan");
+    Pathfinder* pathfinder = Pathfinder::active();
+    if (!pathfinder) {
+        Log::warning("GameManager.AstarScan: no active pathfinder to scan");
+        return;
+    }
+    pathfinder->scan();
 }
 
 void GameManager::StartScene(const std::string& sceneName, lua::LuaFunctionRef func) {

@@ -95,6 +95,31 @@ TEST_F(BehaviourTest, CollisionEnterAndStayPassTheirArguments) {
     EXPECT_EQ(calls(), "Me,Other,no contact|Me,Other,1,3,5,1,-0.5|stay,Me,Other,2");
 }
 
+TEST_F(BehaviourTest, APhysicsContactReachesTheHandlesWithTheOtherObjectImpulseAndFirstContact) {
+    run(R"(
+        ground = SceneObject.new("Ground")
+        ground.transform.position = Vector3.new(0, -0.5, 0)
+        ground:AddComponent("BoxCollider").size = Vector3.new(10, 1, 10)
+        ball = SceneObject.new("Ball")
+        ball.transform.position = Vector3.new(0, 1, 0)
+        ball:AddComponent("SphereCollider").radius = 0.5
+        ball:AddComponent("Rigidbody")
+        cb = ball:AddComponent("CollisionBehaviour")
+        cb:RegisterCollisionEnterHandler(function(self, oth, impulse, contact)
+            record("enter", self.name, oth.name, impulse.y > 0, string.format("%.1f", contact.point.y),
+                   string.format("%.0f", contact.normal.y), contact.otherCollider.sceneObject.name)
+        end)
+        cb:RegisterCollisionStayHandler(function(self, report)
+            if stayed then return end
+            stayed = true
+            record("stay", self.name, report.gameObject.name, report.contactCount > 0)
+        end)
+    )");
+    for (int i = 0; i < 60; ++i)
+        step(0.02);
+    EXPECT_EQ(calls(), "enter,Ball,Ground,true,0.0,1,Ground|stay,Ball,Ground,true");
+}
+
 TEST_F(BehaviourTest, DestroyingACollisionBehaviourReleasesBothHandles) {
     run(R"(
         me = SceneObject.new("Me")

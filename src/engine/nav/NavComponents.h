@@ -1,0 +1,8 @@
+#pragma once
+
+namespace fern {
+
+// Declares Pathfinder, GridGraph, Seeker, RVOSimulator and RVOController with their scene fields.
+void registerNavComponents();
+
+}  // namespace fern

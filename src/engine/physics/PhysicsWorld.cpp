@@ -1,0 +1,351 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace fern {
+
+namespace {
+
+bool sameVector(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool sameRotation(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+float largestOf(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, Vector3 scale) {
+    switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+        Vector3 half{std::fabs(s.size.x * scale.x) * 0.5f, std::fabs(s.size.y * scale.y) * 0.5f,
+                     std::fabs(s.size.z * scale.z) * 0.5f};
+        return std::make_unique<btBoxShape>(toBt(half));
+    }
+    case ColliderShape::Kind::Sphere: {
+        float k = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        return std::make_unique<btSphereShape>(s.radius * k);
+    }
+    case ColliderShape::Kind::Capsule: break;
+    }
+    float axisScale = s.direction == 0 ? scale.x : s.direction == 2 ? scale.z : scale.y;
+    float radiusScale = s.direction == 0   ? largestOf(scale.y, scale.z)
+                        : s.direction == 2 ? largestOf(scale.x, scale.y)
+                                           : largestOf(scale.x, scale.z);
+    float radius = s.radius * radiusScale;
+    float straight = std::max(0.0f, s.height * std::fabs(axisScale) - 2.0f * radius);
+    if (s.direction == 0) return std::make_unique<btCapsuleShapeX>(radius, straight);
+    if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(radius, straight);
+    return std::make_unique<btCapsuleShape>(radius, straight);
+}
+
+}  // namespace
+
+bool querySees(const PhysicsBody& body, int layerMask, bool hitTriggers) {
+    if (((static_cast<uint32_t>(layerMask) >> body.layer) & 1u) == 0) return false;
+    return hitTriggers || !body.trigger;
+}
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const PhysicsBody* a = bodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const PhysicsBody* b = bodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                         (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+    if (!owner->layersCollide(a->layer, b->layer)) return false;
+    using K = PhysicsBody::Kind;
+    if (a->kind == K::Dynamic || b->kind == K::Dynamic) return true;
+    // Neither side is pushed by forces: only a trigger with something moving is of interest.
+    if (!a->isMoving() && !b->isMoving()) return false;
+    return a->trigger || b->trigger;
+}
+
+PhysicsWorld::Impl::Impl()
+    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {}
+
+namespace {
+
+// The setting "physics_gravity": three numbers "x,y,z"; empty or malformed keeps the default (with a warning
+// for malformed).
+Vector3 gravitySetting(const std::string& text, Vector3 fallback) {
+    if (text.empty()) return fallback;
+    Vector3 g;
+    char comma1 = 0, comma2 = 0;
+    std::istringstream in(text);
+    if (in >> g.x >> comma1 >> g.y >> comma2 >> g.z && comma1 == ',' && comma2 == ',' && std::isfinite(g.x) &&
+        std::isfinite(g.y) && std::isfinite(g.z)) {
+        in >> std::ws;
+        if (in.eof()) return g;
+    }
+    Log::warning("physics_gravity '" + text + "' is not three numbers x,y,z: using the default");
+    return fallback;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>()) {
+    gravity_ = gravitySetting(engine.settings().get("physics_gravity", ""), gravity_);
+    matrix_.fill(0xFFFFFFFFu);
+    impl_->filter.owner = this;
+    impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->world.setGravity(toBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : impl_->bodies) {
+        impl_->world.removeCollisionObject(body->object.get());
+        body->collider->body_ = nullptr;
+        body->collider->world_ = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    Engine* engine = Engine::current();
+    return engine ? &engine->service<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::setGravity(Vector3 gravity) {
+    gravity_ = gravity;
+    impl_->world.setGravity(toBt(gravity));
+    for (auto& body : impl_->bodies) {
+        if (btRigidBody* rb = body->rigid(); rb && body->kind == PhysicsBody::Kind::Dynamic) {
+            Rigidbody* owner = body->collider->getComponent<Rigidbody>();
+            rb->setGravity(owner && owner->useGravity() ? toBt(gravity) : btVector3(0, 0, 0));
+        }
+    }
+}
+
+void PhysicsWorld::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
+    auto set = [&](int a, int b) {
+        if (ignore) matrix_[a] &= ~(1u << b);
+        else matrix_[a] |= 1u << b;
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    // Pairs already found keep their cached state in Bullet: drop them so the filter runs again.
+    for (auto& body : impl_->bodies) {
+        if (btBroadphaseProxy* proxy = body->object->getBroadphaseHandle())
+            impl_->world.getPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
+    }
+}
+
+bool PhysicsWorld::getIgnoreLayerCollision(int layerA, int layerB) const {
+    return !layersCollide(layerA, layerB);
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return (matrix_[layerA] >> layerB) & 1u;
+}
+
+PhysicsBody* PhysicsWorld::bodyOfCollider(Collider& collider) const {
+    return collider.world_ == this ? collider.body_ : nullptr;
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.world_) return;
+    auto body = std::make_unique<PhysicsBody>();
+    body->serial = impl_->nextSerial++;
+    body->collider = &collider;
+    body->ref = &collider;
+    collider.body_ = body.get();
+    collider.world_ = this;
+    rebuild(*body);
+    impl_->bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    PhysicsBody* body = bodyOfCollider(collider);
+    if (!body) return;
+    impl_->world.removeCollisionObject(body->object.get());
+    std::erase_if(impl_->touching, [&](const auto& entry) {
+        return entry.first.first == body->serial || entry.first.second == body->serial;
+    });
+    collider.body_ = nullptr;
+    collider.world_ = nullptr;
+    std::erase_if(impl_->bodies, [&](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    if (PhysicsBody* body = bodyOfCollider(collider)) rebuild(*body);
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& rigidbody) {
+    SceneObject* owner = rigidbody.sceneObject();
+    if (!owner) return;
+    for (Component* c : owner->getComponents(Collider::staticType()))
+        colliderChanged(static_cast<Collider&>(*c));
+}
+
+Vector3 PhysicsWorld::bodyVelocity(const Rigidbody& rigidbody) const {
+    SceneObject* owner = rigidbody.sceneObject();
+    auto* collider = owner ? owner->getComponent<Collider>() : nullptr;
+    PhysicsBody* body = collider ? bodyOfCollider(*collider) : nullptr;
+    btRigidBody* rb = body ? body->rigid() : nullptr;
+    return rb ? fromBt(rb->getLinearVelocity()) : Vector3{};
+}
+
+void PhysicsWorld::setBodyVelocity(Rigidbody& rigidbody, Vector3 velocity) {
+    SceneObject* owner = rigidbody.sceneObject();
+    auto* collider = owner ? owner->getComponent<Collider>() : nullptr;
+    PhysicsBody* body = collider ? bodyOfCollider(*collider) : nullptr;
+    if (btRigidBody* rb = body ? body->rigid() : nullptr) {
+        rb->setLinearVelocity(toBt(velocity));
+        rb->activate(true);
+    }
+}
+
+void PhysicsWorld::rebuild(PhysicsBody& body) {
+    Collider& collider = *body.collider;
+    btVector3 keptVelocity(0, 0, 0);
+    if (body.object) {
+        if (btRigidBody* rb = body.rigid()) keptVelocity = rb->getLinearVelocity();
+        impl_->world.removeCollisionObject(body.object.get());
+    }
+    Transform* t = collider.transform();
+    body.scale = t->lossyScale();
+    body.shape = makeShape(collider.shape(), body.scale);
+    body.trigger = collider.isTrigger();
+    body.layer = collider.sceneObject()->layer();
+
+    Rigidbody* owner = collider.isA<CharacterController>() ? nullptr : collider.attachedRigidbody();
+    using K = PhysicsBody::Kind;
+    body.kind = collider.isA<CharacterController>() ? K::Controller
+                : !owner                           ? K::Static
+                : owner->isKinematic()             ? K::Kinematic
+                                                   : K::Dynamic;
+    if (body.kind == K::Kinematic || body.kind == K::Dynamic) {
+        float mass = body.kind == K::Dynamic ? owner->mass() : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f) body.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, body.shape.get(), inertia);
+        info.m_linearDamping = std::min(1.0f, owner->drag());
+        auto rb = std::make_unique<btRigidBody>(info);
+        if (body.kind == K::Kinematic) {
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb->setLinearVelocity(keptVelocity);
+        }
+        body.object = std::move(rb);
+    } else {
+        body.object = std::make_unique<btCollisionObject>();
+        body.object->setCollisionShape(body.shape.get());
+        body.object->setCollisionFlags(body.kind == K::Controller ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                                  : btCollisionObject::CF_STATIC_OBJECT);
+        if (body.kind == K::Controller) body.object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (body.trigger)
+        body.object->setCollisionFlags(body.object->getCollisionFlags() |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    body.object->setUserPointer(&body);
+    refreshPose(body, true);
+    impl_->seenPoseChanges = UINT64_MAX;  // the next sync reads every pose again
+    if (btRigidBody* rb = body.rigid()) {
+        impl_->world.addRigidBody(rb);
+        if (body.kind == K::Dynamic) rb->setGravity(owner->useGravity() ? toBt(gravity_) : btVector3(0, 0, 0));
+    } else {
+        impl_->world.addCollisionObject(body.object.get());
+    }
+}
+
+void PhysicsWorld::refreshPose(PhysicsBody& body, bool force) {
+    Transform* t = body.collider->transform();
+    Vector3 position = t->position();
+    Quaternion rotation = t->rotation();
+    int layer = body.collider->sceneObject()->layer();
+    if (!force && layer != body.layer) {
+        rebuild(body);  // a new layer changes the pairs: let the broadphase see it afresh
+        return;
+    }
+    if (!force && !sameVector(t->lossyScale(), body.scale)) {
+        rebuild(body);
+        return;
+    }
+    if (!force && sameVector(position, body.position) && sameRotation(rotation, body.rotation)) return;
+    body.position = position;
+    body.rotation = rotation;
+    Vector3 c = body.collider->shape().center;
+    body.centerOffset = rotation * Vector3{c.x * body.scale.x, c.y * body.scale.y, c.z * body.scale.z};
+    btTransform pose(toBt(rotation), toBt(position + body.centerOffset));
+    btRigidBody* rb = body.rigid();
+    if (rb && body.kind == PhysicsBody::Kind::Kinematic && !force) {
+        // Only the target pose: Bullet takes the kinematic body's velocity from the move since its last
+        // step, so it pushes dynamic bodies with the speed game code moved it at.
+        rb->setWorldTransform(pose);
+    } else if (rb) {
+        rb->setCenterOfMassTransform(pose);
+        rb->activate(true);
+    } else {
+        body.object->setWorldTransform(pose);
+        body.object->setInterpolationWorldTransform(pose);
+    }
+    if (!force) impl_->world.updateSingleAabb(body.object.get());
+}
+
+void PhysicsWorld::syncTransforms() {
+    uint64_t poses = Transform::poseChangeCount(), layers = SceneObject::layerChangeCount();
+    if (poses == impl_->seenPoseChanges && layers == impl_->seenLayerChanges) return;
+    // By index: a rebuild keeps the body where it is.
+    for (size_t i = 0; i < impl_->bodies.size(); ++i) {
+        PhysicsBody& body = *impl_->bodies[i];
+        if (!body.ref.alive()) continue;
+        refreshPose(body, false);
+    }
+    // Reading the poses cleaned the transforms: later moves count again.
+    impl_->seenPoseChanges = Transform::poseChangeCount();
+    impl_->seenLayerChanges = SceneObject::layerChangeCount();
+}
+
+void PhysicsWorld::writeBackPoses() {
+    for (auto& body : impl_->bodies) {
+        if (body->kind != PhysicsBody::Kind::Dynamic || !body->ref.alive()) continue;
+        const btTransform& pose = body->object->getWorldTransform();
+        Quaternion rotation = fromBt(pose.getRotation());
+        Vector3 c = body->collider->shape().center;
+        Vector3 offset = rotation * Vector3{c.x * body->scale.x, c.y * body->scale.y, c.z * body->scale.z};
+        Vector3 position = fromBt(pose.getOrigin()) - offset;
+        Transform* t = body->collider->transform();
+        t->setPosition(position);
+        t->setRotation(rotation);
+        // What the transform reads back, so the next sync does not take it for a move by game code.
+        body->position = t->position();
+        body->rotation = t->rotation();
+        body->centerOffset = offset;
+    }
+}
+
+void PhysicsWorld::simulate(float dt) {
+    if (dt <= 0.0f) return;
+    syncTransforms();
+    for (auto& body : impl_->bodies) {
+        btRigidBody* rb = body->rigid();
+        if (!rb) continue;
+        // Contact reports give the velocities the bodies met with, not what the solver left.
+        body->velocityBeforeStep = fromBt(rb->getLinearVelocity());
+    }
+    impl_->world.stepSimulation(dt, 0, dt);
+    writeBackPoses();
+    reportContacts();
+}
+
+void PhysicsWorld::fixedStep() {
+    if (impl_->bodies.empty() && impl_->touching.empty()) return;
+    simulate(engine_->time().fixedDeltaTime());
+}
+
+}  // namespace fern

@@ -1,0 +1,9 @@
+#include "host/HostBindings.h"
+
+namespace fern::host {
+
+void registerMovementBindings(lua_State* L) {
+    bindPathFollowing(L);
+}
+
+}  // namespace fern::host

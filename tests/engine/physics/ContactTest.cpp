@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestSupport.h"
+#include "engine/physics/Collision.h"
+
+namespace fern::test {
+namespace {
+
+using ContactTest = PhysicsTest;
+
+// Notes every report its object receives.
+class ContactLog : public Component, public PhysicsMessages {
+public:
+    FERN_OBJECT(ContactLog, Component)
+
+    std::vector<std::string> events;
+    std::vector<Collision*> unused;
+    ContactPoint firstEnterContact;
+    Vector3 enterRelativeVelocity;
+    std::string enterOther;
+
+    void onCollisionEnter(const Collision& c) override {
+        events.push_back("enter " + c.gameObject->name());
+        if (!c.contacts.empty()) firstEnterContact = c.contacts.front();
+        enterRelativeVelocity = c.relativeVelocity;
+        enterOther = c.collider->sceneObject()->name();
+    }
+    void onCollisionStay(const Collision& c) override { note("stay " + c.gameObject->name()); }
+    void onCollisionExit(const Collision& c) override { events.push_back("exit " + c.gameObject->name()); }
+    void onTriggerEnter(Collider* other) override { events.push_back("trigger enter " + other->sceneObject()->name()); }
+    void onTriggerStay(Collider* other) override { note("trigger stay " + other->sceneObject()->name()); }
+    void onTriggerExit(Collider* other) override { events.push_back("trigger exit " + other->sceneObject()->name()); }
+
+private:
+    // Stays repeat every step: one entry per run of them.
+    void note(const std::string& e) {
+        if (events.empty() || events.back() != e) events.push_back(e);
+    }
+};
+
+TEST_F(ContactTest, AFallingBallReportsBeginStayAndEndWithTheFirstContactPoint) {
+    box("ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto* ball = sphere("ball", {0, 2, 0}, 0.5f);
+    ball->sceneObject()->addComponent<Rigidbody>();
+    auto* ballLog = ball->sceneObject()->addComponent<ContactLog>();
+    auto* groundLog = SceneObject::find("ground")->addComponent<ContactLog>();
+
+    steps(60);  // falls 1.5 units and settles
+    ASSERT_GE(ballLog->events.size(), 2u);
+    EXPECT_EQ(ballLog->events[0], "enter ground");
+    EXPECT_EQ(ballLog->events[1], "stay ground");
+    EXPECT_EQ(ballLog->enterOther, "ground");
+    expectNear(ballLog->firstEnterContact.point, {0, 0, 0}, 0.05f);
+    expectNear(ballLog->firstEnterContact.normal, {0, 1, 0}, 1e-3f);
+    EXPECT_EQ(ballLog->firstEnterContact.thisCollider.get(), ball);
+    EXPECT_LT(ballLog->enterRelativeVelocity.y, -4.0f) << "falling at about 5.4 units per second";
+    ASSERT_GE(groundLog->events.size(), 1u);
+    EXPECT_EQ(groundLog->events[0], "enter ball");
+    expectNear(groundLog->firstEnterContact.normal, {0, -1, 0}, 1e-3f);  // seen from the ground: toward it
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f) << "resting on the ground";
+
+    ball->attachedRigidbody()->setVelocity({0, 8, 0});
+    steps(5);
+    EXPECT_EQ(ballLog->events.back(), "exit ground");
+    EXPECT_EQ((std::vector<std::string>{"enter ball", "stay ball", "exit ball"}), groundLog->events);
+}
+
+TEST_F(ContactTest, TriggersReportEnterStayAndExitAndStopNothing) {
+    auto* zone = box("zone", {0, 0, 0}, {2, 2, 2});
+    zone->setIsTrigger(true);
+    auto* zoneLog = zone->sceneObject()->addComponent<ContactLog>();
+    auto* mover = sphere("mover", {-3, 0, 0}, 0.5f);
+    auto* body = mover->sceneObject()->addComponent<Rigidbody>();
+    body->setUseGravity(false);
+    body->setVelocity({5, 0, 0});
+    steps(100);
+    EXPECT_EQ((std::vector<std::string>{"trigger enter mover", "trigger stay mover", "trigger exit mover"}),
+              zoneLog->events);
+    EXPECT_GT(mover->transform()->position().x, 3.0f) << "passed through";
+}
+
+TEST_F(ContactTest, AKinematicBodyFollowsItsTransformPushesDynamicOnesAndSetsOffTriggers) {
+    auto* zone = box("zone", {5, 0, 0}, {1, 4, 4});
+    zone->setIsTrigger(true);
+    auto* zoneLog = zone->sceneObject()->addComponent<ContactLog>();
+    auto* paddle = box("paddle", {0, 0, 0}, {1, 2, 2});
+    paddle->sceneObject()->addComponent<Rigidbody>()->setIsKinematic(true);
+    auto* ball = sphere("ball", {1.2f, 0, 0}, 0.5f);
+    ball->sceneObject()->addComponent<Rigidbody>()->setUseGravity(false);
+    for (int i = 0; i < 50; ++i) {
+        paddle->transform()->setPosition({i * 0.2f, 0, 0});  // 10 units per second along x
+        steps(1);
+    }
+    EXPECT_NEAR(paddle->transform()->position().y, 0.0f, 1e-6f) << "gravity does not move a kinematic body";
+    EXPECT_GT(ball->transform()->position().x, 10.0f) << "pushed ahead of the paddle";
+    ASSERT_FALSE(zoneLog->events.empty());
+    EXPECT_EQ(zoneLog->events.front(), "trigger enter ball");
+    EXPECT_NE(std::find(zoneLog->events.begin(), zoneLog->events.end(), "trigger enter paddle"), zoneLog->events.end());
+}
+
+TEST_F(ContactTest, TheLayerMatrixKeepsIgnoredLayersApart) {
+    box("ground", {0, -0.5f, 0}, {10, 1, 10}, 8);
+    auto* ball = sphere("ball", {0, 1, 0}, 0.5f, 9);
+    ball->sceneObject()->addComponent<Rigidbody>();
+    physics().ignoreLayerCollision(8, 9);
+    EXPECT_TRUE(physics().getIgnoreLayerCollision(9, 8));
+    steps(50);
+    EXPECT_LT(ball->transform()->position().y, -1.0f) << "fell through";
+    physics().ignoreLayerCollision(8, 9, false);
+    EXPECT_TRUE(physics().layersCollide(8, 9));
+}
+
+TEST_F(ContactTest, GravityComesFromTheSettingAndCanBeChanged) {
+    engine.reset();
+    Settings settings;
+    settings.set("physics_gravity", "0,-2,0");
+    engine = std::make_unique<Engine>(dir.path(), settings);
+    EXPECT_EQ(physics().gravity(), (Vector3{0, -2, 0}));
+    auto* ball = sphere("ball", {0, 10, 0}, 0.5f);
+    ball->sceneObject()->addComponent<Rigidbody>();
+    steps(50);  // one second: 1 unit down at 2 per second squared
+    EXPECT_NEAR(ball->transform()->position().y, 9.0f, 0.05f);
+    physics().setGravity({0, 0, 0});
+    float y = ball->transform()->position().y;
+    ball->attachedRigidbody()->setVelocity({});
+    steps(10);
+    EXPECT_NEAR(ball->transform()->position().y, y, 1e-3f);
+}
+
+TEST_F(ContactTest, AReceiverThatDestroysTheOtherObjectEndsTheReportsSafely) {
+    box("ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto* ball = sphere("ball", {0, 1, 0}, 0.5f);
+    ball->sceneObject()->addComponent<Rigidbody>();
+    struct Destroyer : Component, PhysicsMessages {
+        FERN_OBJECT(Destroyer, Component)
+        void onCollisionEnter(const Collision& c) override {
+            c.gameObject->world().destroyImmediate(c.gameObject.get());
+        }
+    };
+    SceneObject::find("ground")->addComponent<Destroyer>();
+    steps(50);
+    EXPECT_EQ(SceneObject::find("ball"), nullptr);
+}
+
+}  // namespace
+}  // namespace fern::test
