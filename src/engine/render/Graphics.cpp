@@ -25,6 +25,7 @@ bool Graphics::blit(Texture* source, RenderTexture* destination, Material* mater
     command.destinationId = destination ? destination->instanceId() : 0;
     command.materialId = material ? material->instanceId() : 0;
     command.shaderName = material && material->shader() ? material->shader()->name() : std::string();
+    command.material = material;
     command.pass = material ? pass : -1;
     command.width = destination ? destination->width() : system->engine().screen().width();
     command.height = destination ? destination->height() : system->engine().screen().height();

@@ -4,6 +4,7 @@
 #include "engine/render/AnimationComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace fern {
@@ -42,6 +43,7 @@ void registerRenderComponents() {
     ComponentRegistry::add<MeshRenderer>("MeshRenderer")
         .field("receiveShadows", &MeshRenderer::receiveShadows)
         .field("castShadows", &MeshRenderer::castShadows);
+    ComponentRegistry::add<MeshFilter>("MeshFilter");
     ComponentRegistry::add<SpriteRenderer>("SpriteRenderer")
         .field("color", &SpriteRenderer::color)
         .field("flipX", &SpriteRenderer::flipX)

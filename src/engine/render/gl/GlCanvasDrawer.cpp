@@ -1,0 +1,243 @@
+#include "engine/render/gl/GlCanvasDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+
+namespace fern {
+
+namespace {
+
+struct CanvasWalk {
+    GlResources& resources;
+    GlDrawList& out;
+    float scaleFactor = 1.0f;
+    int maskDepth = 0;
+};
+
+// A rectangle in the graphic's local space with its texture coordinates, corners from the lower left round.
+void emitRect(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, Rect uv,
+              uint32_t color) {
+    if (!(r.width > 0.0f) || !(r.height > 0.0f)) return;
+    GlVertex v[4];
+    v[0] = {toWorld.multiplyPoint3x4({r.x, r.y, 0}), {uv.x, uv.y}, color};
+    v[1] = {toWorld.multiplyPoint3x4({r.x, r.y + r.height, 0}), {uv.x, uv.y + uv.height}, color};
+    v[2] = {toWorld.multiplyPoint3x4({r.x + r.width, r.y + r.height, 0}), {uv.x + uv.width, uv.y + uv.height},
+            color};
+    v[3] = {toWorld.multiplyPoint3x4({r.x + r.width, r.y, 0}), {uv.x + uv.width, uv.y}, color};
+    walk.out.quad(state, v);
+}
+
+// The nine parts of a sliced sprite: borders keep their size (shrunk together when the rect is smaller
+// than both of them), the middle stretches.
+void emitSliced(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
+                uint32_t color) {
+    const Rect uv = sprite.uvRect();
+    const Rect px = sprite.rect();
+    const Vector4 border = sprite.border();  // left, bottom, right, top in sprite pixels
+    const float unit = 100.0f / (sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f);
+    float left = border.x * unit, bottom = border.y * unit, right = border.z * unit, top = border.w * unit;
+    if (left + right > r.width && left + right > 0.0f) {
+        const float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0.0f) {
+        const float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+    const float us[4] = {uv.x, uv.x + (px.width > 0 ? border.x / px.width : 0) * uv.width,
+                         uv.x + uv.width - (px.width > 0 ? border.z / px.width : 0) * uv.width, uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + (px.height > 0 ? border.y / px.height : 0) * uv.height,
+                         uv.y + uv.height - (px.height > 0 ? border.w / px.height : 0) * uv.height,
+                         uv.y + uv.height};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            emitRect(walk, state, toWorld, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                     {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+}
+
+// The sprite repeated at its own size from the lower-left corner; the last row and column are cut.
+void emitTiled(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
+               uint32_t color) {
+    const Rect uv = sprite.uvRect();
+    const float unit = 100.0f / (sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f);
+    const float tw = sprite.rect().width * unit, th = sprite.rect().height * unit;
+    if (!(tw > 0.0f) || !(th > 0.0f) || r.width / tw * r.height / th > 10000.0f) {
+        emitRect(walk, state, toWorld, r, uv, color);
+        return;
+    }
+    for (float y = r.y; y < r.y + r.height - 1e-4f; y += th)
+        for (float x = r.x; x < r.x + r.width - 1e-4f; x += tw) {
+            const float w = std::min(tw, r.x + r.width - x), h = std::min(th, r.y + r.height - y);
+            emitRect(walk, state, toWorld, {x, y, w, h}, {uv.x, uv.y, uv.width * w / tw, uv.height * h / th}, color);
+        }
+}
+
+Rect preservedAspect(Rect r, const Sprite& sprite) {
+    const float aspect = sprite.rect().height > 0 ? sprite.rect().width / sprite.rect().height : 1.0f;
+    if (!(aspect > 0.0f)) return r;
+    if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    }
+    const float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+GlDrawState stateFor(CanvasWalk& walk, Graphic& graphic, const char* fallback, Texture* texture, GLuint textureId) {
+    GlDrawState state;
+    Material* material = graphic.material();
+    state.program = walk.resources.program(material, fallback);
+    state.material = material ? material : walk.resources.defaultMaterial(fallback);
+    state.mainTextureId = textureId;
+    if (texture) {
+        state.mainWidth = texture->width();
+        state.mainHeight = texture->height();
+    }
+    if (walk.maskDepth > 0) {
+        state.stencil = GlStencil::Test;
+        state.stencilRef = walk.maskDepth;
+    }
+    return state;
+}
+
+void drawImage(CanvasWalk& walk, Image& image, GlDrawState state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
+    Sprite* sprite = image.sprite();
+    if (!sprite) {
+        emitRect(walk, state, toWorld, r, {0, 0, 1, 1}, color);
+        return;
+    }
+    switch (image.imageType()) {
+        case Image::Type::Sliced:
+            if (sprite->border() != Vector4{}) {
+                emitSliced(walk, state, toWorld, r, *sprite, color);
+                return;
+            }
+            break;
+        case Image::Type::Tiled:
+            emitTiled(walk, state, toWorld, r, *sprite, color);
+            return;
+        case Image::Type::Filled: {
+            // Filled left to right by the fill amount.
+            const Rect uv = sprite->uvRect();
+            const float f = image.fillAmount();
+            emitRect(walk, state, toWorld, {r.x, r.y, r.width * f, r.height}, {uv.x, uv.y, uv.width * f, uv.height},
+                     color);
+            return;
+        }
+        case Image::Type::Simple:
+            break;
+    }
+    emitRect(walk, state, toWorld, image.preserveAspect() ? preservedAspect(r, *sprite) : r, sprite->uvRect(), color);
+}
+
+void drawText(CanvasWalk& walk, Text& text, GlDrawState state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
+    Font* font = text.font();
+    if (!font || text.text().empty()) return;
+    TextGenerator& generator = text.generator();
+    const std::vector<TextLine>& lines = generator.lines();
+    const std::vector<TextCharacter>& characters = generator.characters();
+    const std::u32string codePoints = utf8::decode(text.text());
+    // Glyphs are rasterized at the size they cover on the target, so text stays sharp under canvas scaling.
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(float(text.fontSize()) * walk.scaleFactor)), 1,
+                                     Font::kMaxPixelSize);
+    const float toLocal = float(text.fontSize()) / float(pixelSize);
+    GlyphAtlas& atlas = walk.resources.glyphAtlas();
+    const size_t count = std::min(codePoints.size(), characters.size());
+    for (size_t i = 0; i < count; ++i) {
+        const char32_t cp = codePoints[i];
+        if (cp == U'\n' || cp == U' ' || cp == U'\t') continue;
+        const TextCharacter& ch = characters[i];
+        if (ch.line < 0 || ch.line >= static_cast<int>(lines.size())) continue;
+        const AtlasGlyph* glyph = atlas.find(*font, cp, pixelSize);
+        if (!glyph || glyph->width == 0) continue;
+        const float x0 = r.x + ch.x + float(glyph->left) * toLocal;
+        const float top = r.y + r.height + lines[ch.line].baselineY + float(glyph->top) * toLocal;
+        const float w = float(glyph->width) * toLocal, h = float(glyph->height) * toLocal;
+        // Texture coordinates in atlas pixels: the text shader divides by the atlas size it samples, which
+        // may grow while a frame is built.
+        const Rect uv{float(glyph->x), float(glyph->y + glyph->height), float(glyph->width), -float(glyph->height)};
+        emitRect(walk, state, toWorld, {x0, top - h, w, h}, uv, color);
+    }
+}
+
+void drawGraphic(CanvasWalk& walk, Graphic& graphic, GlDrawState state) {
+    RectTransform* rt = graphic.rectTransform();
+    if (!rt) return;
+    const Matrix4x4& toWorld = rt->localToWorldMatrix();
+    const Rect r = rt->rect();
+    const uint32_t color = packColor(graphic.displayedColor());
+    if (auto* image = objectCast<Image>(&graphic))
+        drawImage(walk, *image, state, toWorld, r, color);
+    else if (auto* raw = objectCast<RawImage>(&graphic))
+        emitRect(walk, state, toWorld, r, raw->uvRect(), color);
+    else if (auto* text = objectCast<Text>(&graphic))
+        drawText(walk, *text, state, toWorld, r, color);
+}
+
+GlDrawState graphicState(CanvasWalk& walk, Graphic& graphic) {
+    if (auto* text = objectCast<Text>(&graphic)) {
+        (void)text;
+        return stateFor(walk, graphic, kUiTextShader, nullptr, walk.resources.atlasTexture());
+    }
+    Texture* texture = graphic.mainTexture();
+    return stateFor(walk, graphic, kUiShader, texture, walk.resources.textureFor(texture));
+}
+
+void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
+    if (!object.activeInHierarchy()) return;
+    if (!isRoot) {
+        auto* nested = object.getComponent<Canvas>();
+        if (nested && nested->isActiveAndEnabled()) return;  // drawn in its own turn
+    }
+    auto* graphic = object.getComponent<Graphic>();
+    if (graphic && !graphic->isActiveAndEnabled()) graphic = nullptr;
+    auto* mask = object.getComponent<Mask>();
+    const bool masking = mask && mask->maskEnabled() && graphic;
+
+    if (graphic) {
+        GlDrawState state = graphicState(walk, *graphic);
+        if (masking) {
+            state.stencil = GlStencil::Push;
+            state.stencilRef = walk.maskDepth;
+            state.colorWrite = mask->showMaskGraphic();
+        }
+        // The atlas texture is known only once the glyphs are in it: texts read it after building.
+        drawGraphic(walk, *graphic, state);
+    }
+    if (masking) ++walk.maskDepth;
+    Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Transform* child = t->child(i)) walkObject(walk, *child->sceneObject(), false);
+    if (masking) {
+        --walk.maskDepth;
+        GlDrawState pop = graphicState(walk, *graphic);
+        pop.stencil = GlStencil::Pop;
+        pop.stencilRef = walk.maskDepth + 1;
+        pop.colorWrite = false;
+        drawGraphic(walk, *graphic, pop);
+    }
+}
+
+}  // namespace
+
+void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out) {
+    SceneObject* root = canvas.sceneObject();
+    if (!root) return;
+    CanvasWalk walk{resources, out, canvas.scaleFactor(), 0};
+    walkObject(walk, *root, true);
+}
+
+}  // namespace fern

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/render/gl/GlDrawList.h"
+#include "engine/render/gl/GlResources.h"
+
+namespace fern {
+
+class Canvas;
+
+// Shader names the device draws with when a graphic or renderer has no material of its own.
+inline constexpr const char* kUiShader = "UI/Default";
+inline constexpr const char* kUiTextShader = "UI/DefaultFont";
+inline constexpr const char* kSpriteShader = "Sprites/Default";
+inline constexpr const char* kMeshShader = "Unlit/Texture";
+inline constexpr const char* kBlitShader = "Hidden/BlitCopy";
+
+// Turns one canvas's graphics into geometry, in the canvas's own coordinates (its objects' world space: pixels
+// for an overlay, world units in front of a camera), walking its objects depth first as they draw: images
+// (simple, sliced, tiled, filled), raw images and texts (glyphs from the device's atlas). Masks write the
+// stencil before the graphics below them and take it back after. Nested canvases are left to their own
+// turn.
+void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out);
+
+}  // namespace fern
