@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AppSetup.h"
+#include "app/AppWindow.h"
 #include "app/FrameGuard.h"
 #include "engine/core/Engine.h"
 #include "host/core/BootComponents.h"
@@ -21,12 +22,8 @@ void onStopSignal(int) {
 }  // namespace
 
 int runApplication(const CommandLine& options, const std::filesystem::path& appDir, Settings settings) {
-    if (!options.headless) {
-        // Windows arrive with the render device; until then every run draws nothing and needs no display.
-        Log::info("no window support in this build: running headless");
-    }
     Engine engine(appDir, std::move(settings));
-    AppServices services(engine);
+    AppServices services(engine, !options.headless);
 
     host::registerHostComponents();  // the entry scene carries the boot before any script runs
     std::string error;
@@ -40,9 +37,20 @@ int runApplication(const CommandLine& options, const std::filesystem::path& appD
     std::signal(SIGTERM, onStopSignal);
     for (long frame = 0; !engine.quitRequested() && !stopSignal; ++frame) {
         if (options.frames && frame >= *options.frames) break;
+        if (AppWindow* window = services.window()) window->pumpEvents(engine);
+        if (engine.quitRequested()) break;
         if (!runFrameGuarded([&] { engine.runFrame(); })) return 1;
     }
     engine.sendApplicationQuit();
+    if (options.screenshot) {
+        std::string error;
+        if (!services.screenshot(*options.screenshot, &error)) {
+            std::fprintf(stderr, "fernhost: no screenshot written to %s: %s\n", options.screenshot->c_str(),
+                         error.c_str());
+            return 1;
+        }
+        Log::info("screenshot written to " + *options.screenshot);
+    }
     return 0;
 }
 

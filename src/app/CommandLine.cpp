@@ -15,6 +15,10 @@ options:
   --app DIR          the application folder (default: demo). It holds Data/settings.json, Data/Scenes/,
                      Data/Resources/ and the writable folder WritablePath/.
   --headless         no window: the screen size comes from the settings screen_width and screen_height.
+                     Without it a resizable window of that size opens (the screen follows the window).
+  --render DEVICE    gl (OpenGL; headless on EGL's surfaceless platform) or null (draws nothing): the
+                     setting `render`. Default: gl in a window, null headless.
+  --screenshot FILE  write the last frame drawn to FILE (PNG) when the run ends (needs the gl device).
   --frames N         run N frames, then quit cleanly (exit code 0).
   --set KEY=VALUE    override a setting (repeatable). Settings are read from the built-in defaults, then
                      Data/settings.json, then FERNHOST_<KEY> environment variables, then --set.
@@ -29,6 +33,8 @@ options:
                                                       inject pointer input ("down", "move", "up")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
+                       fernhost.screenshot(file)      write the last frame drawn to a PNG file (gl)
+                       fernhost.drawCalls()           draw calls of the last frame (0 on null)
   --help             print this text.
 
 exit codes: 0 success, 1 script error (--exec), 2 bad command line, application folder or settings file.
@@ -72,6 +78,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             long n = 0;
             if (!value(v) || !parseFrames(v, n)) return fail("--frames needs a whole number of frames");
             o.frames = n;
+        } else if (a == "--render") {
+            if (!value(v) || (v != "gl" && v != "null")) return fail("--render needs gl or null");
+            o.sets.emplace_back("render", v);
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a PNG file");
+            o.screenshot = v;
         } else if (a == "--set") {
             if (!value(v)) return fail("--set needs KEY=VALUE");
             auto eq = v.find('=');

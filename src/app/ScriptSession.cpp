@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/lua/EngineBindings.h"
 #include "engine/lua/LuaLooper.h"
 #include "host/HostBindings.h"
@@ -77,6 +78,18 @@ std::vector<LogEntry> ScriptSession::takeLogs() { return std::exchange(logs_, {}
 void ScriptSession::setScreen(int width, int height) {
     if (width < 1 || height < 1) throw std::runtime_error("fernhost.screen needs a width and height of 1 or more");
     engine_.screen().setResolution(width, height);
+}
+
+void ScriptSession::screenshot(const std::string& file) {
+    if (file.empty()) throw std::runtime_error("fernhost.screenshot needs a file name");
+    std::string error = "no render device";
+    if (!screenshotWriter_ || !screenshotWriter_(file, &error))
+        throw std::runtime_error("fernhost.screenshot(" + file + "): " + error);
+}
+
+int ScriptSession::drawCalls() const {
+    RenderSystem* system = RenderSystem::current();
+    return system ? system->device().drawCallsLastFrame() : 0;
 }
 
 }  // namespace fern::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     void pointer(const std::string& phase, float x, float y, int id);
     std::vector<LogEntry> takeLogs();
     void setScreen(int width, int height);
+    void screenshot(const std::string& file);
+    int drawCalls() const;
+    // What fernhost.screenshot writes with (the application's services know the device).
+    using ScreenshotWriter = std::function<bool(const std::string& file, std::string* error)>;
+    void setScreenshotWriter(ScreenshotWriter writer) { screenshotWriter_ = std::move(writer); }
 
 private:
     void bindScriptApi();
@@ -40,6 +46,7 @@ private:
     lua::LuaState lua_;
     std::vector<LogEntry> logs_;
     int logSubscription_ = 0;
+    ScreenshotWriter screenshotWriter_;
 };
 
 }  // namespace fern::app

@@ -25,7 +25,9 @@ void ScriptSession::bindScriptApi() {
                           entries.push_back({{"level", logLevelName(e.level)}, {"text", std::move(e.text)}});
                       return entries;
                   })
-        .function("screen", [this](int width, int height) { setScreen(width, height); });
+        .function("screen", [this](int width, int height) { setScreen(width, height); })
+        .function("screenshot", [this](std::string file) { screenshot(file); })
+        .function("drawCalls", [this] { return drawCalls(); });
 
     // arg[0] is the file, arg[1..] its arguments, as the stand-alone Lua interpreter sets them.
     lua::Stack<std::vector<std::string>>::push(L, args_);
