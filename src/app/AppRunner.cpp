@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/AppSetup.h"
 #include "app/AppWindow.h"
@@ -33,6 +35,38 @@ int runApplication(const CommandLine& options, const std::filesystem::path& appD
         return 2;
     }
 
+    // Screenshots taken when a log line shows the run reached a step.
+    struct ShotOn {
+        std::string text;
+        std::string file;
+        bool seen = false;
+        bool written = false;
+    };
+    std::vector<ShotOn> shots;
+    for (const auto& [text, file] : options.screenshotsOn) shots.push_back({text, file});
+    struct Subscription {
+        int id = 0;
+        ~Subscription() {
+            if (id) Log::unsubscribe(id);
+        }
+    } logSubscription;
+    if (!shots.empty())
+        logSubscription.id = Log::subscribe([&shots](const LogEntry& entry) {
+            for (ShotOn& shot : shots)
+                if (!shot.seen && entry.text.find(shot.text) != std::string::npos) shot.seen = true;
+        });
+    auto writeDueShots = [&] {
+        for (ShotOn& shot : shots) {
+            if (!shot.seen || shot.written) continue;
+            std::string error;
+            shot.written = true;
+            if (services.screenshot(shot.file, &error))
+                Log::info("screenshot written to " + shot.file);
+            else
+                Log::error("no screenshot written to " + shot.file + ": " + error);
+        }
+    };
+
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     for (long frame = 0; !engine.quitRequested() && !stopSignal; ++frame) {
@@ -40,8 +74,16 @@ int runApplication(const CommandLine& options, const std::filesystem::path& appD
         if (AppWindow* window = services.window()) window->pumpEvents(engine);
         if (engine.quitRequested()) break;
         if (!runFrameGuarded([&] { engine.runFrame(); })) return 1;
+        writeDueShots();
     }
     engine.sendApplicationQuit();
+    bool shotsMissing = false;
+    for (const ShotOn& shot : shots)
+        if (!shot.written) {
+            std::fprintf(stderr, "fernhost: no screenshot written to %s: \"%s\" was never logged\n",
+                         shot.file.c_str(), shot.text.c_str());
+            shotsMissing = true;
+        }
     if (options.screenshot) {
         std::string error;
         if (!services.screenshot(*options.screenshot, &error)) {
@@ -51,7 +93,7 @@ int runApplication(const CommandLine& options, const std::filesystem::path& appD
         }
         Log::info("screenshot written to " + *options.screenshot);
     }
-    return 0;
+    return shotsMissing ? 1 : 0;
 }
 
 }  // namespace fern::app

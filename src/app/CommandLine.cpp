@@ -19,6 +19,9 @@ options:
   --render DEVICE    gl (OpenGL; headless on EGL's surfaceless platform) or null (draws nothing): the
                      setting `render`. Default: gl in a window, null headless.
   --screenshot FILE  write the last frame drawn to FILE (PNG) when the run ends (needs the gl device).
+  --screenshot-on TEXT FILE
+                     write the frame drawn right after the first log line containing TEXT to FILE (PNG);
+                     repeatable. A run that never logs TEXT exits 1.
   --frames N         run N frames, then quit cleanly (exit code 0).
   --set KEY=VALUE    override a setting (repeatable). Settings are read from the built-in defaults, then
                      Data/settings.json, then FERNHOST_<KEY> environment variables, then --set.
@@ -84,6 +87,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a PNG file");
             o.screenshot = v;
+        } else if (a == "--screenshot-on") {
+            std::string file;
+            if (!value(v) || v.empty() || !value(file) || file.empty())
+                return fail("--screenshot-on needs a text and a PNG file");
+            o.screenshotsOn.emplace_back(v, file);
         } else if (a == "--set") {
             if (!value(v)) return fail("--set needs KEY=VALUE");
             auto eq = v.find('=');

@@ -142,7 +142,7 @@ void GlDevice::drawOverlays() {
     for (Canvas* canvas : Canvas::drawOrder())
         if (canvas->renderMode() != RenderMode::ScreenSpaceCamera || !canvas->worldCamera())
             overlays.push_back(canvas);
-    if (overlays.empty()) return;
+    if (overlays.empty() && screenDrawn_) return;
     const bool drawnBefore = screenDrawn_;
     GlTarget* screen = bindTarget(0);
     if (!screen) return;
