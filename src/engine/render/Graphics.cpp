@@ -22,6 +22,7 @@ bool Graphics::blit(Texture* source, RenderTexture* destination, Material* mater
     if (destination && !destination->ensureCreated()) return false;
     BlitCommand command;
     command.sourceId = source ? source->instanceId() : 0;
+    command.source = source;
     command.destinationId = destination ? destination->instanceId() : 0;
     command.materialId = material ? material->instanceId() : 0;
     command.shaderName = material && material->shader() ? material->shader()->name() : std::string();

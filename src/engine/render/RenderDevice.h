@@ -15,6 +15,7 @@ namespace fern {
 class Material;
 class RenderTexture;
 class ShaderRegistry;
+class Texture;
 class Texture2D;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
@@ -45,6 +46,7 @@ struct CameraPass {
 // A full-target copy of `source` into `destination` through a material pass (no material: a plain copy).
 struct BlitCommand {
     int sourceId = 0;       // 0: nothing bound as the source
+    Texture* source = nullptr;  // valid during the call only
     int destinationId = 0;  // 0: the screen
     int materialId = 0;     // 0: the built-in copy
     std::string shaderName;

@@ -98,9 +98,9 @@ Rect preservedAspect(Rect r, const Sprite& sprite) {
 
 GlDrawState stateFor(CanvasWalk& walk, Graphic& graphic, const char* fallback, Texture* texture, GLuint textureId) {
     GlDrawState state;
-    Material* material = graphic.material();
-    state.program = walk.resources.program(material, fallback);
-    state.material = material ? material : walk.resources.defaultMaterial(fallback);
+    const Material* material = graphic.material();
+    state.program = walk.resources.programAndMaterial(material, fallback);
+    state.material = material;
     state.mainTextureId = textureId;
     if (texture) {
         state.mainWidth = texture->width();

@@ -129,10 +129,10 @@ void GlDevice::renderCamera(const CameraPass& pass) {
         if (!drawsThroughCamera(*canvas, pass.cameraId)) continue;
         SceneObject* o = canvas->sceneObject();
         if (o && (pass.cullingMask & (1 << (o->layer() & 31))) == 0) continue;
-        list_.clear();
-        buildCanvasGeometry(*canvas, *resources_, list_);
+        canvasList_.clear();
+        buildCanvasGeometry(*canvas, *resources_, canvasList_);
         glClear(GL_STENCIL_BUFFER_BIT);
-        submit(list_, viewProjection);
+        submit(canvasList_, viewProjection);
     }
     glDisable(GL_SCISSOR_TEST);
 }
@@ -156,11 +156,11 @@ void GlDevice::drawOverlays() {
     const Matrix4x4 pixels =
         Matrix4x4::ortho(0.0f, float(screen->width), 0.0f, float(screen->height), -10000.0f, 10000.0f);
     for (Canvas* canvas : overlays) {
-        list_.clear();
-        buildCanvasGeometry(*canvas, *resources_, list_);
+        canvasList_.clear();
+        buildCanvasGeometry(*canvas, *resources_, canvasList_);
         glStencilMask(0xFF);
         glClear(GL_STENCIL_BUFFER_BIT);
-        submit(list_, pixels);
+        submit(canvasList_, pixels);
     }
 }
 
@@ -223,15 +223,23 @@ void GlDevice::submit(const GlDrawList& list, const Matrix4x4& viewProjection) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(GlVertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(uint32_t)),
-                 list.indices().data(), GL_STREAM_DRAW);
+    // Every batch's indices in one buffer, batch after batch.
+    indices_.clear();
+    for (const GlDrawList::Batch& batch : list.batches())
+        indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
+    size_t first = 0;
     for (const GlDrawList::Batch& batch : list.batches()) {
-        if (!batch.state.program || batch.indexCount == 0) continue;
-        applyState(batch.state, viewProjection);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
-        ++drawCalls_;
+        const size_t count = batch.indices.size();
+        if (batch.state.program && count > 0) {
+            applyState(batch.state, viewProjection);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(first * sizeof(uint32_t)));
+            ++drawCalls_;
+        }
+        first += count;
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -241,8 +249,14 @@ void GlDevice::submit(const GlDrawList& list, const Matrix4x4& viewProjection) {
 void GlDevice::blit(const BlitCommand& command) {
     GLuint source = resources_->whiteTexture();
     int sourceWidth = 1, sourceHeight = 1;
-    if (command.sourceId && !resources_->findById(command.sourceId, source, sourceWidth, sourceHeight))
+    if (command.source) {
+        // Through the texture itself: uploaded when it is not yet, sampled as it says.
+        source = resources_->textureFor(command.source);
+        sourceWidth = command.source->width();
+        sourceHeight = command.source->height();
+    } else if (command.sourceId && !resources_->findById(command.sourceId, source, sourceWidth, sourceHeight)) {
         source = resources_->whiteTexture();
+    }
     GlTarget* target = bindTarget(command.destinationId);
     if (!target) {
         Log::error("gl device: blit into a target that is not on the device");
@@ -258,8 +272,9 @@ void GlDevice::blit(const BlitCommand& command) {
     const int last = command.pass >= 0 ? command.pass : passes - 1;
     for (int pass = first; pass <= last; ++pass) {
         GlDrawState state;
-        state.program = resources_->program(material, kBlitShader, pass);
-        state.material = material ? material : resources_->defaultMaterial(kBlitShader);
+        const Material* used = material;
+        state.program = resources_->programAndMaterial(used, kBlitShader, pass);
+        state.material = used;
         state.mainTextureId = source;
         state.mainWidth = sourceWidth;
         state.mainHeight = sourceHeight;

@@ -74,7 +74,9 @@ private:
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
-    GlDrawList list_;
+    GlDrawList list_;                // a camera's world, in its sorted order
+    GlDrawList canvasList_{true};    // a canvas, batches joined where nothing overlaps
+    std::vector<uint32_t> indices_;  // what the batches of a list hand to the index buffer
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     bool screenDrawn_ = false;  // this frame

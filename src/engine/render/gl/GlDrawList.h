@@ -44,16 +44,29 @@ struct GlDrawState {
     bool operator==(const GlDrawState&) const = default;
 };
 
-// The geometry of one camera view or one canvas layer, in draw order: triangles in batches of equal state.
-// Strips become triangles, so a line's strip batches with whatever shares its state.
+// The geometry of one camera view or one canvas, in draw order: triangles in batches of equal state. Strips
+// become triangles, so a line's strip batches with whatever shares its state.
+//
+// A canvas list may reorder: geometry joins an earlier batch of its state when nothing drawn since then
+// overlaps it (in x and y of the list's space), so that, as on the engine's canvases, the images of one
+// atlas and the texts of one font between them still draw in one call. What a mask does to the stencil is
+// never crossed. A scene list keeps the sorted order exactly.
 class GlDrawList {
 public:
+    struct Bounds {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool overlaps(const Bounds& o) const {
+            return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
+        }
+    };
     struct Batch {
         GlDrawState state;
-        uint32_t firstIndex = 0;
-        uint32_t indexCount = 0;
+        std::vector<uint32_t> indices;
+        Bounds bounds;
     };
 
+    explicit GlDrawList(bool reorder = false) : reorder_(reorder) {}
+    void setReorder(bool reorder) { reorder_ = reorder; }
     void clear();
     bool empty() const { return batches_.empty(); }
     // Four corners in order around the quad (two triangles 0-1-2, 2-3-0).
@@ -63,15 +76,17 @@ public:
     void strip(const GlDrawState& state, const std::vector<GlVertex>& vertices);
 
     const std::vector<GlVertex>& vertices() const { return vertices_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<Batch>& batches() const { return batches_; }
+    size_t batchCount() const { return batches_.size(); }
 
 private:
-    // The batch to append to: the last one when its state is equal, else a new one.
-    Batch& batchFor(const GlDrawState& state);
+    // The batch that geometry of this state and extent joins: the last one when its state is equal; when
+    // reordering, an earlier one of equal state with nothing overlapping in between; else a new one.
+    Batch& batchFor(const GlDrawState& state, const Bounds& bounds);
+    static Bounds boundsOf(const GlVertex* vertices, size_t count);
 
+    bool reorder_;
     std::vector<GlVertex> vertices_;
-    std::vector<uint32_t> indices_;
     std::vector<Batch> batches_;
 };
 

@@ -261,6 +261,15 @@ bool GlResources::findById(int id, GLuint& texture, int& width, int& height) {
     return true;
 }
 
+const GlProgram* GlResources::programAndMaterial(const Material*& material, const std::string& fallback,
+                                                int pass) {
+    const GlProgram* own = program(material, fallback, pass);
+    const GlProgram* fallbackProgram = shaders_.program(fallback, 0, {});
+    if (!material || (own == fallbackProgram && !(material->shader() && material->shader()->name() == fallback)))
+        material = defaultMaterial(fallback);
+    return own;
+}
+
 void GlResources::applyUniforms(const GlProgram& program, const Material* material, GLuint mainTextureId,
                                 int mainWidth, int mainHeight) {
     GLint unit = 0;

@@ -58,6 +58,9 @@ public:
     // The program for the material's shader and pass with its enabled keywords (and the global ones). A
     // missing or broken shader is reported once and drawn with `fallback`; null when even that fails.
     const GlProgram* program(const Material* material, const std::string& fallback, int pass = 0);
+    // The program and the material whose values it reads: the given material, or when it is missing or its
+    // shader cannot draw, the fallback's own material.
+    const GlProgram* programAndMaterial(const Material*& material, const std::string& fallback, int pass = 0);
     // The material of a built-in shader, for what draws without one.
     Material* defaultMaterial(const std::string& shaderName);
     // Sets the program's uniforms from the material (and the global values): textures from texture unit

@@ -38,10 +38,10 @@ float distanceFrom(const CameraPass& pass, const Component& c) {
 
 GlDrawState rendererState(GlResources& resources, Renderer& renderer, const char* fallback, Texture* texture,
                           bool opaque) {
-    Material* material = renderer.sharedMaterial();
+    const Material* material = renderer.sharedMaterial();
     GlDrawState state;
-    state.program = resources.program(material, fallback);
-    state.material = material ? material : resources.defaultMaterial(fallback);
+    state.program = resources.programAndMaterial(material, fallback);
+    state.material = material;
     if (!texture) texture = state.material->mainTexture();
     state.mainTextureId = resources.textureFor(texture);
     if (texture) {

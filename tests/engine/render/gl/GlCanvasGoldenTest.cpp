@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,74 @@ TEST_F(GlGoldenTest, SpritesFollowTheirSortingOrder) {
         s->color = lerp(Color{1, 1, 1, 1}, Color{0.4f, 0.7f, 1, 1}, 0.4f * float(i));
     }
     expectMatchesGolden(frame(), glGoldens(), "sprite_sorting");
+}
+
+// A thick polyline with mitred joins as one triangle strip: the geometry lines and trails hand to the device.
+TEST_F(GlGoldenTest, TriangleStripLine) {
+    SceneObject* cameraObject = SceneObject::create("Camera");
+    cameraObject->transform()->setPosition({0, 0, -10});
+    Camera* camera = cameraObject->addComponent<Camera>();
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(1.0f);
+    camera->setClearFlags(CameraClearFlags::SolidColor);
+    camera->setBackgroundColor({0.05f, 0.08f, 0.12f, 1});
+
+    const Vector2 points[4] = {{-1.1f, -0.6f}, {-0.4f, 0.5f}, {0.3f, -0.3f}, {1.1f, 0.6f}};
+    const float halfWidth = 0.08f;
+    Mesh line("line");
+    line.topology = Mesh::Topology::TriangleStrip;
+    for (int i = 0; i < 4; ++i) {
+        // The offset at a join is along the mitre: the sum of the neighbouring segments' normals.
+        Vector2 in = i > 0 ? (points[i] - points[i - 1]).normalized() : (points[1] - points[0]).normalized();
+        Vector2 out = i < 3 ? (points[i + 1] - points[i]).normalized() : in;
+        Vector2 tangent = (in + out).normalized();
+        Vector2 normal{-tangent.y, tangent.x};
+        const float mitre = halfWidth / std::max(0.2f, dot(normal, Vector2{-in.y, in.x}));
+        const Color color = lerp(Color{1, 0.8f, 0.2f, 1}, Color{0.3f, 0.8f, 1, 1}, float(i) / 3.0f);
+        for (float side : {1.0f, -1.0f}) {
+            const Vector2 p = points[i] + normal * (mitre * side);
+            line.vertices.push_back({p.x, p.y, 0});
+            line.uv.push_back({float(i) / 3.0f, side > 0 ? 1.0f : 0.0f});
+            line.colors.push_back(color);
+        }
+    }
+    SceneObject* o = SceneObject::create("Line");
+    o->addComponent<MeshFilter>()->setMesh(&line);
+    o->addComponent<MeshRenderer>();
+    expectMatchesGolden(frame(), glGoldens(), "triangle_strip_line");
+}
+
+// A camera draws sprites into a render texture that a raw image of an overlay canvas shows; a blit through
+// the blur material's horizontal pass fills a second texture that another raw image shows.
+TEST_F(GlGoldenTest, RenderTextureAndBlitThroughAMaterialPass) {
+    RenderTexture target(32, 32, 24, RenderTextureFormat::Default, "view");
+    SceneObject* cameraObject = SceneObject::create("Camera");
+    cameraObject->transform()->setPosition({0, 0, -10});
+    Camera* camera = cameraObject->addComponent<Camera>();
+    camera->setOrthographic(true);
+    camera->setOrthographicSize(0.16f);
+    camera->setClearFlags(CameraClearFlags::SolidColor);
+    camera->setBackgroundColor({0.6f, 0.2f, 0.3f, 1});
+    camera->setTargetTexture(&target);
+    SceneObject* spriteObject = SceneObject::create("Sprite");
+    spriteObject->transform()->setPosition({0.05f, 0.03f, 0});
+    spriteObject->addComponent<SpriteRenderer>()->sprite = picture.get();
+
+    RenderTexture blurred(32, 32, 0, RenderTextureFormat::Default, "blurred");
+    Material blur(Shader::find("Shop/CardDraw/RapidBlurEffect"));
+    blur.setFloat("_DownSampleValue", 1.5f);
+
+    SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
+    root->addComponent<Canvas>();
+    root->addComponent<Image>()->setColor({0.1f, 0.1f, 0.12f, 1});
+    uiObject("View", root, {64, 64}, {-40, 0})->addComponent<RawImage>()->setTexture(&target);
+    uiObject("Blurred", root, {64, 64}, {40, 0})->addComponent<RawImage>()->setTexture(&blurred);
+
+    engine->step(1.0 / 60.0);  // the camera fills its texture
+    picture->setFilterMode(FilterMode::Bilinear);
+    picture->setWrapMode(TextureWrapMode::Clamp);
+    ASSERT_TRUE(Graphics::blit(picture.get(), &blurred, &blur, 1));
+    expectMatchesGolden(frame(), glGoldens(), "render_texture_and_blit");
 }
 
 }  // namespace
