@@ -13,8 +13,9 @@ public:
         if (display_ == EGL_NO_DISPLAY) return;
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
-        eglReleaseThread();
+        // The display stays initialized: it is one per process and the next device takes it again, and
+        // terminating it would unload Mesa's driver, whose own small allocations at exit then show as leaks
+        // of an unknown module that no suppression can name.
     }
 
     bool open(std::string* error) {
