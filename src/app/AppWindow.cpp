@@ -32,7 +32,9 @@ std::unique_ptr<AppWindow> AppWindow::open(int width, int height, const std::str
 AppWindow::~AppWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up until the process ends: quitting it closes the display connection, which unloads
+    // the OpenGL driver, and the driver's own small allocations would then show as leaks of a module that is
+    // gone. The window ends the run; nothing opens a second one.
 }
 
 bool AppWindow::makeCurrent() {

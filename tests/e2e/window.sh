@@ -39,6 +39,9 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$tmp/display")"
 
+# What the system's D-Bus library keeps is not ours (see window-lsan.supp); sanitized builds read this.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/window-lsan.supp"
+
 cp -r "$demo" "$tmp/app"
 rm -rf "$tmp/app/WritablePath"
 # A 540 x 960 window: half the design size, so the Attack button (at -250, 600 from the centre of 1080 x 1920)
