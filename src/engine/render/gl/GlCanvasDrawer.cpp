@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Mesh.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -173,6 +175,30 @@ void drawText(CanvasWalk& walk, Text& text, GlDrawState state, const Matrix4x4& 
     }
 }
 
+// A graphic that builds its own geometry (Graphic::canvasGeometry) in its local space, tinted by its colour.
+void drawOwnGeometry(CanvasWalk& walk, Graphic& graphic, const GlDrawState& state, const Matrix4x4& toWorld) {
+    Mesh mesh;
+    if (!graphic.canvasGeometry(mesh) || mesh.vertices.empty()) return;
+    const Color tint = graphic.displayedColor();
+    std::vector<GlVertex> vertices(mesh.vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = toWorld.multiplyPoint3x4(mesh.vertices[i]);
+        if (i < mesh.uv.size()) vertices[i].uv = mesh.uv[i];
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        vertices[i].color = packColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+    }
+    if (mesh.topology == Mesh::Topology::TriangleStrip && mesh.indices.empty()) {
+        walk.out.strip(state, vertices);
+    } else if (mesh.topology == Mesh::Topology::TriangleStrip) {
+        std::vector<GlVertex> ordered;
+        for (uint32_t i : mesh.indices)
+            if (i < vertices.size()) ordered.push_back(vertices[i]);
+        walk.out.strip(state, ordered);
+    } else {
+        walk.out.triangles(state, vertices, mesh.indices);
+    }
+}
+
 void drawGraphic(CanvasWalk& walk, Graphic& graphic, GlDrawState state) {
     RectTransform* rt = graphic.rectTransform();
     if (!rt) return;
@@ -185,6 +211,8 @@ void drawGraphic(CanvasWalk& walk, Graphic& graphic, GlDrawState state) {
         emitRect(walk, state, toWorld, r, raw->uvRect(), color);
     else if (auto* text = objectCast<Text>(&graphic))
         drawText(walk, *text, state, toWorld, r, color);
+    else
+        drawOwnGeometry(walk, graphic, state, toWorld);
 }
 
 GlDrawState graphicState(CanvasWalk& walk, Graphic& graphic) {

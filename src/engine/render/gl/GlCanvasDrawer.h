@@ -16,7 +16,8 @@ inline constexpr const char* kBlitShader = "Hidden/BlitCopy";
 
 // Turns one canvas's graphics into geometry, in the canvas's own coordinates (its objects' world space: pixels
 // for an overlay, world units in front of a camera), walking its objects depth first as they draw: images
-// (simple, sliced, tiled, filled), raw images and texts (glyphs from the device's atlas). Masks write the
+// (simple, sliced, tiled, filled), raw images, texts (glyphs from the device's atlas) and graphics that build
+// their own geometry (Graphic::canvasGeometry: lines, shapes). Masks write the
 // stencil before the graphics below them and take it back after. Nested canvases are left to their own
 // turn.
 void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out);

@@ -69,11 +69,10 @@ void drawSprite(SpriteRenderer& sprite, const SceneItem& item, GlResources& reso
     out.quad(rendererState(resources, sprite, kSpriteShader, texture, item.opaque), v);
 }
 
-void drawMesh(MeshRenderer& renderer, const SceneItem& item, GlResources& resources, GlDrawList& out) {
-    auto* filter = renderer.sceneObject()->getComponent<MeshFilter>();
-    Mesh* mesh = filter ? filter->mesh() : nullptr;
+// A mesh in the space `m` takes it to world space from.
+void drawMeshData(const Mesh* mesh, const Matrix4x4& m, Renderer& renderer, const SceneItem& item,
+                  GlResources& resources, GlDrawList& out) {
     if (!mesh || mesh->vertices.empty()) return;
-    const Matrix4x4& m = renderer.transform()->localToWorldMatrix();
     std::vector<GlVertex> vertices(mesh->vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].position = m.multiplyPoint3x4(mesh->vertices[i]);
@@ -91,6 +90,20 @@ void drawMesh(MeshRenderer& renderer, const SceneItem& item, GlResources& resour
     } else {
         out.triangles(state, vertices, mesh->indices);
     }
+}
+
+void drawMesh(MeshRenderer& renderer, const SceneItem& item, GlResources& resources, GlDrawList& out) {
+    auto* filter = renderer.sceneObject()->getComponent<MeshFilter>();
+    drawMeshData(filter ? filter->mesh() : nullptr, renderer.transform()->localToWorldMatrix(), renderer, item,
+                 resources, out);
+}
+
+// Renderers that build their own geometry (lines, trails) hand it over in world space.
+void drawOwnGeometry(Renderer& renderer, const CameraPass& pass, const SceneItem& item, GlResources& resources,
+                     GlDrawList& out) {
+    Mesh mesh;
+    const Vector3 cameraPosition = pass.worldToCamera.inverse().getPosition();
+    if (renderer.worldGeometry(cameraPosition, mesh)) drawMeshData(&mesh, Matrix4x4::identity(), renderer, item, resources, out);
 }
 
 void drawParticles(ParticleSystem& system, const CameraPass& pass, GlResources& resources, GlDrawList& out) {
@@ -144,6 +157,8 @@ void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resou
             drawMesh(*mesh, item, resources, out);
         else if (auto* particles = objectCast<ParticleSystem>(item.component))
             drawParticles(*particles, pass, resources, out);
+        else if (auto* other = objectCast<Renderer>(item.component))
+            drawOwnGeometry(*other, pass, item, resources, out);
     }
 }
 

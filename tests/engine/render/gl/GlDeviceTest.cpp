@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
@@ -181,6 +182,49 @@ TEST_F(GlRenderTest, AZeroSizeRenderTextureIsReportedAndTheFrameStillDraws) {
     ASSERT_FALSE(shot.pixels.empty());
     EXPECT_EQ(shot.pixels[0], 255) << "the screen camera drew";
     EXPECT_TRUE(empty.isCreated());
+}
+
+// What lines hand to the device: a renderer's own world-space strip, and a canvas graphic's own strip in its
+// rect's coordinates.
+class StripRenderer : public Renderer {
+public:
+    FERN_OBJECT(StripRenderer, Renderer)
+    bool worldGeometry(Vector3 cameraPosition, Mesh& out) override {
+        seenCamera = cameraPosition;
+        out.topology = Mesh::Topology::TriangleStrip;
+        out.vertices = {{-10, -5, 0}, {-10, 5, 0}, {0, -5, 0}, {0, 5, 0}};  // the left half of the view
+        out.colors.assign(4, Color{0, 1, 0, 1});
+        return true;
+    }
+    Vector3 seenCamera;
+};
+
+class StripGraphic : public Graphic {
+public:
+    FERN_OBJECT(StripGraphic, Graphic)
+    bool canvasGeometry(Mesh& out) override {
+        out.topology = Mesh::Topology::TriangleStrip;
+        out.vertices = {{0, -60, 0}, {0, 60, 0}, {80, -60, 0}, {80, 60, 0}};  // the right half of its rect
+        out.colors.assign(4, Color{1, 1, 1, 1});
+        return true;
+    }
+};
+
+TEST_F(GlRenderTest, RenderersAndGraphicsThatBuildTheirOwnGeometryDraw) {
+    solidCamera({0, 0, 0, 1});
+    auto* strip = SceneObject::create("Line")->addComponent<StripRenderer>();
+    SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
+    root->addComponent<Canvas>();
+    root->addComponent<StripGraphic>()->setColor({0, 0, 1, 1});
+    PngImage shot = frame();
+    ASSERT_EQ(shot.width, 160);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * 160 + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(20, 60), (std::vector<int>{0, 255, 0})) << "the renderer's strip";
+    EXPECT_EQ(pixel(140, 60), (std::vector<int>{0, 0, 255})) << "the graphic's strip, tinted by its colour";
+    EXPECT_NEAR(strip->seenCamera.z, -10.0f, 1e-4f);
 }
 
 // The atlas starts small and grows as glyphs arrive; glyphs keep their places when it grows.
