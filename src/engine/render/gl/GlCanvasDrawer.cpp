@@ -145,18 +145,20 @@ void drawImage(CanvasWalk& walk, Image& image, GlDrawState state, const Matrix4x
     emitRect(walk, state, toWorld, image.preserveAspect() ? preservedAspect(r, *sprite) : r, sprite->uvRect(), color);
 }
 
-void drawText(CanvasWalk& walk, Text& text, GlDrawState state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
-    Font* font = text.font();
-    if (!font || text.text().empty()) return;
-    TextGenerator& generator = text.generator();
+// The glyphs of a laid-out text into `r` (the layout's rectangle in local space).
+void drawGlyphs(GlResources& resources, GlDrawList& out, TextGenerator& generator, const std::string& text,
+                float scaleFactor, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
+    Font* font = generator.font();
+    if (!font || text.empty()) return;
     const std::vector<TextLine>& lines = generator.lines();
     const std::vector<TextCharacter>& characters = generator.characters();
-    const std::u32string codePoints = utf8::decode(text.text());
+    const std::u32string codePoints = utf8::decode(text);
     // Glyphs are rasterized at the size they cover on the target, so text stays sharp under canvas scaling.
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(float(text.fontSize()) * walk.scaleFactor)), 1,
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(float(generator.fontSize()) * scaleFactor)), 1,
                                      Font::kMaxPixelSize);
-    const float toLocal = float(text.fontSize()) / float(pixelSize);
-    GlyphAtlas& atlas = walk.resources.glyphAtlas();
+    const float toLocal = float(generator.fontSize()) / float(pixelSize);
+    GlyphAtlas& atlas = resources.glyphAtlas();
+    CanvasWalk walk{resources, out, scaleFactor, 0};
     const size_t count = std::min(codePoints.size(), characters.size());
     for (size_t i = 0; i < count; ++i) {
         const char32_t cp = codePoints[i];
@@ -173,6 +175,10 @@ void drawText(CanvasWalk& walk, Text& text, GlDrawState state, const Matrix4x4& 
         const Rect uv{float(glyph->x), float(glyph->y + glyph->height), float(glyph->width), -float(glyph->height)};
         emitRect(walk, state, toWorld, {x0, top - h, w, h}, uv, color);
     }
+}
+
+void drawText(CanvasWalk& walk, Text& text, GlDrawState state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
+    drawGlyphs(walk.resources, walk.out, text.generator(), text.text(), walk.scaleFactor, state, toWorld, r, color);
 }
 
 // A graphic that builds its own geometry (Graphic::canvasGeometry) in its local space, tinted by its colour.
@@ -260,6 +266,17 @@ void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
 }
 
 }  // namespace
+
+void buildLabelGeometry(TextGenerator& layout, const std::string& text, Rect rect, Color color,
+                        GlResources& resources, GlDrawList& out) {
+    GlDrawState state;
+    const Material* material = nullptr;
+    state.program = resources.programAndMaterial(material, kUiTextShader);
+    state.material = material;
+    state.mainTextureId = resources.atlasTexture();
+    layout.setExtents(rect.width, rect.height);
+    drawGlyphs(resources, out, layout, text, 1.0f, state, Matrix4x4::identity(), rect, packColor(color));
+}
 
 void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out) {
     SceneObject* root = canvas.sceneObject();

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/render/gl/GlDrawList.h"
 #include "engine/render/gl/GlResources.h"
 
 namespace fern {
 
 class Canvas;
+class TextGenerator;
 
 // Shader names the device draws with when a graphic or renderer has no material of its own.
 inline constexpr const char* kUiShader = "UI/Default";
@@ -21,5 +26,10 @@ inline constexpr const char* kBlitShader = "Hidden/BlitCopy";
 // stencil before the graphics below them and take it back after. Nested canvases are left to their own
 // turn.
 void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out);
+
+// A text laid out by `layout` (font, size, text set; its extents are set here) into `rect`, in the list's
+// space (screen pixels from the bottom-left for the immediate-mode GUI).
+void buildLabelGeometry(TextGenerator& layout, const std::string& text, Rect rect, Color color,
+                        GlResources& resources, GlDrawList& out);
 
 }  // namespace fern

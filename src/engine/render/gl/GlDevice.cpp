@@ -10,7 +10,9 @@
 #include "engine/render/Shader.h"
 #include "engine/render/gl/GlCanvasDrawer.h"
 #include "engine/render/gl/GlSceneDrawer.h"
+#include "engine/text/TextGenerator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace fern {
 
@@ -164,8 +166,35 @@ void GlDevice::drawOverlays() {
     }
 }
 
+void GlDevice::drawGuiLabel(const GuiLabel& label) {
+    guiLabels_.push_back(label);
+}
+
+void GlDevice::drawGuiLabels() {
+    std::vector<GuiLabel> labels = std::move(guiLabels_);
+    guiLabels_.clear();
+    Font* font = Text::defaultFont();
+    if (labels.empty() || !font) return;
+    GlTarget* screen = bindTarget(0);
+    if (!screen) return;
+    glViewport(0, 0, screen->width, screen->height);
+    canvasList_.clear();
+    for (const GuiLabel& label : labels) {
+        // The immediate-mode GUI's labels: white, 14 pixels, wrapped in their rect (given from the top-left).
+        TextGenerator layout;
+        layout.setFont(font);
+        layout.setFontSize(14);
+        layout.setText(label.text);
+        const Rect rect{label.rect.x, float(screen->height) - label.rect.y - label.rect.height, label.rect.width,
+                        label.rect.height};
+        buildLabelGeometry(layout, label.text, rect, Color::white(), *resources_, canvasList_);
+    }
+    submit(canvasList_, Matrix4x4::ortho(0.0f, float(screen->width), 0.0f, float(screen->height), -1.0f, 1.0f));
+}
+
 void GlDevice::endFrame() {
     drawOverlays();
+    drawGuiLabels();
     lastFrameDrawCalls_ = drawCalls_;
     drawCalls_ = 0;
     framesEnded_ += screenDrawn_ ? 1 : 0;

@@ -42,6 +42,8 @@ public:
 
     void renderCamera(const CameraPass& pass) override;
     void blit(const BlitCommand& command) override;
+    // Labels of the immediate-mode GUI draw over the overlays at the end of the frame, in the default font.
+    void drawGuiLabel(const GuiLabel& label) override;
     void endFrame() override;
 
     bool readPixels(int targetId, PixelRect rect, std::vector<uint8_t>& rgba) override;
@@ -68,6 +70,7 @@ private:
     void applyState(const GlDrawState& state, const Matrix4x4& viewProjection);
     GlTarget* bindTarget(int targetId);
     void drawOverlays();
+    void drawGuiLabels();
 
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlResources> resources_;
@@ -77,6 +80,7 @@ private:
     GlDrawList list_;                // a camera's world, in its sorted order
     GlDrawList canvasList_{true};    // a canvas, batches joined where nothing overlaps
     std::vector<uint32_t> indices_;  // what the batches of a list hand to the index buffer
+    std::vector<GuiLabel> guiLabels_;  // this frame's
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     bool screenDrawn_ = false;  // this frame

@@ -10,6 +10,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/render/gl/GlTestSupport.h"
@@ -225,6 +226,30 @@ TEST_F(GlRenderTest, RenderersAndGraphicsThatBuildTheirOwnGeometryDraw) {
     EXPECT_EQ(pixel(20, 60), (std::vector<int>{0, 255, 0})) << "the renderer's strip";
     EXPECT_EQ(pixel(140, 60), (std::vector<int>{0, 0, 255})) << "the graphic's strip, tinted by its colour";
     EXPECT_NEAR(strip->seenCamera.z, -10.0f, 1e-4f);
+}
+
+class Labeller : public Component {
+public:
+    FERN_OBJECT(Labeller, Component)
+    void onGui() override { ImmediateGui::label(Rect(4, 4, 100, 30), "FPS 60"); }
+};
+
+// Labels of the immediate-mode GUI draw in the default font, from the top-left corner, over everything.
+TEST_F(GlRenderTest, ImmediateGuiLabelsDrawInTheDefaultFont) {
+    FontLoad font = Font::loadFromFile(kSansPath);
+    ASSERT_TRUE(font) << font.error;
+    Text::setDefaultFont(font.font.get());
+    solidCamera({0, 0, 0, 1});
+    SceneObject::create("Gui")->addComponent<Labeller>();
+    PngImage shot = frame();
+    Text::setDefaultFont(nullptr);
+    releaseObject(*font.font);
+    int topInk = 0, bottomInk = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) (y >= 80 ? topInk : bottomInk) += shot.pixels[(size_t(y) * 160 + x) * 4] > 128;
+    EXPECT_GT(topInk, 20) << "white letters near the top of the screen";
+    EXPECT_EQ(bottomInk, 0);
+    EXPECT_GE(device->drawCallsLastFrame(), 1);
 }
 
 // The atlas starts small and grows as glyphs arrive; glyphs keep their places when it grows.
