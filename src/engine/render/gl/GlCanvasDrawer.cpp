@@ -23,18 +23,31 @@ struct CanvasWalk {
     GlDrawList& out;
     float scaleFactor = 1.0f;
     int maskDepth = 0;
+    // Neighbouring graphics mostly share their material and texture: the last lookups are kept for the
+    // length of one walk (nothing a walk does changes shaders or uploads).
+    const Material* lastMaterial = nullptr;
+    const char* lastFallback = nullptr;
+    const GlProgram* lastProgram = nullptr;
+    const Material* lastUsedMaterial = nullptr;
+    Texture* lastTexture = nullptr;
+    GLuint lastTextureId = 0;
+    bool haveProgram = false;
+    bool haveTexture = false;
 };
 
 // A rectangle in the graphic's local space with its texture coordinates, corners from the lower left round.
 void emitRect(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, Rect uv,
               uint32_t color) {
     if (!(r.width > 0.0f) || !(r.height > 0.0f)) return;
+    // One corner through the matrix, the others along its axes: the rect is flat in its own space.
+    const Vector3 origin = toWorld.multiplyPoint3x4({r.x, r.y, 0});
+    const Vector3 across{toWorld.m[0] * r.width, toWorld.m[1] * r.width, toWorld.m[2] * r.width};
+    const Vector3 up{toWorld.m[4] * r.height, toWorld.m[5] * r.height, toWorld.m[6] * r.height};
     GlVertex v[4];
-    v[0] = {toWorld.multiplyPoint3x4({r.x, r.y, 0}), {uv.x, uv.y}, color};
-    v[1] = {toWorld.multiplyPoint3x4({r.x, r.y + r.height, 0}), {uv.x, uv.y + uv.height}, color};
-    v[2] = {toWorld.multiplyPoint3x4({r.x + r.width, r.y + r.height, 0}), {uv.x + uv.width, uv.y + uv.height},
-            color};
-    v[3] = {toWorld.multiplyPoint3x4({r.x + r.width, r.y, 0}), {uv.x + uv.width, uv.y}, color};
+    v[0] = {origin, {uv.x, uv.y}, color};
+    v[1] = {origin + up, {uv.x, uv.y + uv.height}, color};
+    v[2] = {origin + up + across, {uv.x + uv.width, uv.y + uv.height}, color};
+    v[3] = {origin + across, {uv.x + uv.width, uv.y}, color};
     walk.out.quad(state, v);
 }
 
@@ -101,8 +114,15 @@ Rect preservedAspect(Rect r, const Sprite& sprite) {
 GlDrawState stateFor(CanvasWalk& walk, Graphic& graphic, const char* fallback, Texture* texture, GLuint textureId) {
     GlDrawState state;
     const Material* material = graphic.material();
-    state.program = walk.resources.programAndMaterial(material, fallback);
-    state.material = material;
+    if (!walk.haveProgram || material != walk.lastMaterial || fallback != walk.lastFallback) {
+        walk.lastMaterial = material;
+        walk.lastFallback = fallback;
+        walk.lastProgram = walk.resources.programAndMaterial(material, fallback);
+        walk.lastUsedMaterial = material;
+        walk.haveProgram = true;
+    }
+    state.program = walk.lastProgram;
+    state.material = walk.lastUsedMaterial;
     state.mainTextureId = textureId;
     if (texture) {
         state.mainWidth = texture->width();
@@ -227,18 +247,39 @@ GlDrawState graphicState(CanvasWalk& walk, Graphic& graphic) {
         return stateFor(walk, graphic, kUiTextShader, nullptr, walk.resources.atlasTexture());
     }
     Texture* texture = graphic.mainTexture();
-    return stateFor(walk, graphic, kUiShader, texture, walk.resources.textureFor(texture));
+    if (!walk.haveTexture || texture != walk.lastTexture) {
+        walk.lastTexture = texture;
+        walk.lastTextureId = walk.resources.textureFor(texture);
+        walk.haveTexture = true;
+    }
+    return stateFor(walk, graphic, kUiShader, texture, walk.lastTextureId);
 }
 
 void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
     if (!object.activeInHierarchy()) return;
-    if (!isRoot) {
-        auto* nested = object.getComponent<Canvas>();
-        if (nested && nested->isActiveAndEnabled()) return;  // drawn in its own turn
+    // One look at the object's components finds its graphic, mask and nested canvas.
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    for (size_t i = 0, n = object.componentCount(); i < n; ++i) {
+        Component* c = object.componentAt(i);
+        if (c->isDestroyed()) continue;
+        if (!graphic) {
+            if (auto* g = objectCast<Graphic>(c)) {
+                graphic = g;
+                continue;
+            }
+        }
+        if (!mask) {
+            if (auto* m = objectCast<Mask>(c)) {
+                mask = m;
+                continue;
+            }
+        }
+        // A nested canvas is drawn in its own turn.
+        if (!isRoot)
+            if (auto* nested = objectCast<Canvas>(c); nested && nested->isActiveAndEnabled()) return;
     }
-    auto* graphic = object.getComponent<Graphic>();
     if (graphic && !graphic->isActiveAndEnabled()) graphic = nullptr;
-    auto* mask = object.getComponent<Mask>();
     const bool masking = mask && mask->maskEnabled() && graphic;
 
     if (graphic) {

@@ -1,19 +1,24 @@
 #include "engine/render/gl/GlDrawList.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace fern {
 
 uint32_t packColor(Color color) {
     auto byte = [](float v) {
-        return static_cast<uint32_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255.0f));
+        // NaN fails both comparisons and reads as 0.
+        const float clamped = v >= 1.0f ? 1.0f : (v > 0.0f ? v : 0.0f);
+        return static_cast<uint32_t>(clamped * 255.0f + 0.5f);
     };
     return byte(color.r) | (byte(color.g) << 8) | (byte(color.b) << 16) | (byte(color.a) << 24);
 }
 
 void GlDrawList::clear() {
     vertices_.clear();
+    for (Batch& batch : batches_) {
+        batch.indices.clear();
+        spareIndices_.push_back(std::move(batch.indices));
+    }
     batches_.clear();
 }
 
@@ -62,7 +67,12 @@ GlDrawList::Batch& GlDrawList::batchFor(const GlDrawState& state, const Bounds& 
             if (touchesStencil(candidate.state) || candidate.bounds.overlaps(bounds)) break;
         }
     }
-    batches_.push_back({state, {}, bounds});
+    std::vector<uint32_t> indices;
+    if (!spareIndices_.empty()) {
+        indices = std::move(spareIndices_.back());
+        spareIndices_.pop_back();
+    }
+    batches_.push_back({state, std::move(indices), bounds});
     return batches_.back();
 }
 

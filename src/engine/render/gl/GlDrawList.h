@@ -88,6 +88,7 @@ private:
     bool reorder_;
     std::vector<GlVertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<std::vector<uint32_t>> spareIndices_;  // of cleared batches, kept for their capacity
 };
 
 }  // namespace fern

@@ -228,19 +228,26 @@ Material* GlResources::defaultMaterial(const std::string& shaderName) {
 }
 
 const GlProgram* GlResources::program(const Material* material, const std::string& fallback, int pass) {
-    std::set<std::string> keywords;
-    if (RenderSystem* system = RenderSystem::current())
-        for (const std::string& k : system->shaderGlobals().keywords()) keywords.insert(k);
+    // The keywords that pick a variant: the material's and the global ones, gathered only for a shader that
+    // declares keywords.
+    auto keywords = [material] {
+        std::set<std::string> enabled;
+        if (RenderSystem* system = RenderSystem::current())
+            for (const std::string& k : system->shaderGlobals().keywords()) enabled.insert(k);
+        if (material)
+            for (const std::string& k : material->shaderKeywords()) enabled.insert(k);
+        return enabled;
+    };
     if (material && material->shader()) {
-        for (const std::string& k : material->shaderKeywords()) keywords.insert(k);
         const std::string& name = material->shader()->name();
-        if (const GlProgram* p = shaders_.program(name, pass, keywords)) return p;
+        const GlShaderLibrary::Source* source = shaders_.find(name);
+        if (const GlProgram* p = source ? shaders_.program(*source, pass, keywords) : nullptr) return p;
         if (reported_.insert(name).second)
             Log::error("shader '" + name + "' is not supported by the gl device" +
-                       (shaders_.find(name) ? "" : " (no shader file of that name)") + ": drawing with '" +
-                       fallback + "'");
+                       (source ? "" : " (no shader file of that name)") + ": drawing with '" + fallback + "'");
     }
-    const GlProgram* p = shaders_.program(fallback, 0, keywords);
+    const GlShaderLibrary::Source* source = shaders_.find(fallback);
+    const GlProgram* p = source ? shaders_.program(*source, 0, keywords) : nullptr;
     if (!p && reported_.insert(fallback).second)
         Log::error("the gl device's shader '" + fallback + "' is missing or broken: nothing drawn with it");
     return p;
@@ -264,7 +271,8 @@ bool GlResources::findById(int id, GLuint& texture, int& width, int& height) {
 const GlProgram* GlResources::programAndMaterial(const Material*& material, const std::string& fallback,
                                                 int pass) {
     const GlProgram* own = program(material, fallback, pass);
-    const GlProgram* fallbackProgram = shaders_.program(fallback, 0, {});
+    const GlShaderLibrary::Source* source = shaders_.find(fallback);
+    const GlProgram* fallbackProgram = source ? shaders_.program(*source, 0, [] { return std::set<std::string>(); }) : nullptr;
     if (!material || (own == fallbackProgram && !(material->shader() && material->shader()->name() == fallback)))
         material = defaultMaterial(fallback);
     return own;

@@ -61,6 +61,22 @@ GlShaderLibrary::GlShaderLibrary(const std::vector<std::filesystem::path>& folde
 GlShaderLibrary::~GlShaderLibrary() {
     for (auto& [key, program] : programs_)
         if (program) glDeleteProgram(program->id);
+    for (auto& [name, source] : sources_)
+        for (auto& program : source.plain)
+            if (program) glDeleteProgram(program->id);
+}
+
+const GlProgram* GlShaderLibrary::plainProgram(const Source& source, int pass) {
+    if (source.plain.empty()) {
+        source.plain.resize(static_cast<size_t>(source.passes));
+        source.plainBuilt.assign(static_cast<size_t>(source.passes), false);
+    }
+    const auto index = static_cast<size_t>(pass);
+    if (!source.plainBuilt[index]) {
+        source.plain[index] = build(source, pass, {});
+        source.plainBuilt[index] = true;
+    }
+    return source.plain[index].get();
 }
 
 bool GlShaderLibrary::addSource(const std::string& text, const std::filesystem::path& file) {
@@ -118,6 +134,7 @@ const GlProgram* GlShaderLibrary::program(const std::string& name, int pass,
                                           const std::set<std::string>& enabledKeywords) {
     const Source* source = find(name);
     if (!source || pass < 0 || pass >= source->passes) return nullptr;
+    if (source->keywords.empty()) return plainProgram(*source, pass);
     std::vector<std::string> keywords;
     for (const std::string& k : source->keywords)
         if (enabledKeywords.count(k)) keywords.push_back(k);

@@ -45,6 +45,9 @@ public:
         int passes = 1;
         std::vector<std::string> keywords;
         std::vector<ShaderProperty> properties;
+        // The programs of a shader without keywords, one per pass, built on first use (null: it failed).
+        mutable std::vector<std::unique_ptr<GlProgram>> plain;
+        mutable std::vector<bool> plainBuilt;
     };
 
     // Folders are read in order; a later file of the same name does not replace an earlier one.
@@ -57,6 +60,14 @@ public:
     const Source* find(const std::string& name) const;
     // Null when the shader is unknown, the pass does not exist, or the variant does not build.
     const GlProgram* program(const std::string& name, int pass, const std::set<std::string>& enabledKeywords);
+    // The same for a source already found; keywords are asked for only when the shader declares some (the
+    // common case, a shader without variants, costs a vector index).
+    template <class Keywords>
+    const GlProgram* program(const Source& source, int pass, Keywords&& enabledKeywords) {
+        if (pass < 0 || pass >= source.passes) return nullptr;
+        if (source.keywords.empty()) return plainProgram(source, pass);
+        return program(source.name, pass, enabledKeywords());
+    }
     // The shader exists and its first pass builds.
     bool supported(const std::string& name);
 
@@ -64,6 +75,7 @@ public:
     bool addSource(const std::string& text, const std::filesystem::path& file);
 
 private:
+    const GlProgram* plainProgram(const Source& source, int pass);
     std::unique_ptr<GlProgram> build(const Source& source, int pass, const std::vector<std::string>& keywords);
 
     bool gles_;
