@@ -11,6 +11,8 @@ namespace fern {
 
 namespace {
 
+constexpr int kMaxPasses = 16;
+
 // `#pragma fern <what> <rest>`: the rest of the line, or nothing when the line is not such a pragma.
 bool fernPragma(const std::string& line, const std::string& what, std::string& rest) {
     std::istringstream in(line);
@@ -91,7 +93,9 @@ bool GlShaderLibrary::addSource(const std::string& text, const std::filesystem::
             source.name = rest;
             line.clear();
         } else if (fernPragma(line, "passes", rest)) {
-            source.passes = std::max(1, std::atoi(rest.c_str()));
+            // Shaders have a few passes; a number out of reason is a broken file, not a request for millions.
+            const long passes = std::strtol(rest.c_str(), nullptr, 10);
+            source.passes = static_cast<int>(std::clamp(passes, 1L, static_cast<long>(kMaxPasses)));
             line.clear();
         } else if (fernPragma(line, "property", rest)) {
             std::istringstream words(rest);
