@@ -7,6 +7,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Image.h"
@@ -226,6 +227,31 @@ TEST_F(GlRenderTest, RenderersAndGraphicsThatBuildTheirOwnGeometryDraw) {
     EXPECT_EQ(pixel(20, 60), (std::vector<int>{0, 255, 0})) << "the renderer's strip";
     EXPECT_EQ(pixel(140, 60), (std::vector<int>{0, 0, 255})) << "the graphic's strip, tinted by its colour";
     EXPECT_NEAR(strip->seenCamera.z, -10.0f, 1e-4f);
+}
+
+// A trail is a strip through the points its object left, facing the camera.
+TEST_F(GlRenderTest, TrailsDrawWhereTheirObjectWent) {
+    solidCamera({0, 0, 0, 1});
+    SceneObject* mover = SceneObject::create("Mover");
+    auto* trail = mover->addComponent<TrailRenderer>();
+    trail->setStartWidth(1.0f);
+    trail->setEndWidth(0.5f);
+    trail->startColor = {1, 0, 0, 1};
+    trail->endColor = {1, 0, 0, 1};
+    trail->setMinVertexDistance(0.5f);
+    for (int i = 0; i <= 8; ++i) {
+        mover->transform()->setPosition({-8.0f + 2.0f * float(i), 0, 0});
+        engine->step(1.0 / 60.0);
+    }
+    PngImage shot = frame();
+    ASSERT_EQ(shot.width, 160);
+    auto red = [&](int x, int y) { return int(shot.pixels[(static_cast<size_t>(y) * 160 + x) * 4]); };
+    EXPECT_EQ(red(80, 60), 255) << "the middle of the path";
+    EXPECT_EQ(red(40, 60), 255);
+    EXPECT_EQ(red(80, 80), 0) << "1.7 units above the path";
+    // The view is 12 pixels a unit; the trail narrows from 1 unit at the object to 0.5 at its oldest point.
+    EXPECT_EQ(red(150, 65), 255) << "near the head: half a unit from the path is still inside";
+    EXPECT_EQ(red(10, 65), 0) << "near the tail it is narrower";
 }
 
 class Labeller : public Component {
