@@ -52,3 +52,7 @@ if(NOT FERN_FUZZ)
     target_compile_definitions(fern_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT
         CPPHTTPLIB_BROTLI_SUPPORT)
 endif()
+# OpenGL through libepoxy, which also loads EGL (the headless device's contexts) at run time.
+pkg_check_modules(FERN_EPOXY REQUIRED IMPORTED_TARGET epoxy)
+add_library(fern_epoxy INTERFACE)
+target_link_libraries(fern_epoxy INTERFACE PkgConfig::FERN_EPOXY)

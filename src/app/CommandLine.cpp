@@ -16,6 +16,13 @@ options:
   --app DIR          the application folder (default: demo). It holds Data/settings.json, Data/Scenes/,
                      Data/Resources/ and the writable folder WritablePath/.
   --headless         no window: the screen size comes from the settings screen_width and screen_height.
+                     Without it a resizable window of that size opens (the screen follows the window).
+  --render DEVICE    gl (OpenGL; headless on EGL's surfaceless platform) or null (draws nothing): the
+                     setting `render`. Default: gl in a window, null headless.
+  --screenshot FILE  write the last frame drawn to FILE (PNG) when the run ends (needs the gl device).
+  --screenshot-on TEXT FILE
+                     write the frame drawn right after the first log line containing TEXT to FILE (PNG);
+                     repeatable. A run that never logs TEXT exits 1.
   --frames N         run N frames, then quit cleanly (exit code 0).
   --watch            reload loose scripts that change on disk while the game runs (edit-resource mode; the
                      same as --set watch_scripts=1).
@@ -32,6 +39,8 @@ options:
                                                       inject pointer input ("down", "move", "up", "cancel")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
+                       fernhost.screenshot(file)      write the last frame drawn to a PNG file (gl)
+                       fernhost.drawCalls()           draw calls of the last frame (0 on null)
                        fernhost.CxMath2D              the plane geometry library (tools only)
                        fernhost.classes()             every bound class: name, kind and member names
                      and fernhost.sdk drives the simulated vendor SDKs (events come on later frames):
@@ -97,6 +106,17 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             long n = 0;
             if (!value(v) || !parseFrames(v, n)) return fail("--frames needs a whole number of frames");
             o.frames = n;
+        } else if (a == "--render") {
+            if (!value(v) || (v != "gl" && v != "null")) return fail("--render needs gl or null");
+            o.sets.emplace_back("render", v);
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a PNG file");
+            o.screenshot = v;
+        } else if (a == "--screenshot-on") {
+            std::string file;
+            if (!value(v) || v.empty() || !value(file) || file.empty())
+                return fail("--screenshot-on needs a text and a PNG file");
+            o.screenshotsOn.emplace_back(v, file);
         } else if (a == "--set") {
             if (!value(v)) return fail("--set needs KEY=VALUE");
             auto eq = v.find('=');

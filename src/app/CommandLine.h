@@ -13,6 +13,8 @@ struct CommandLine {
     bool headless = false;
     std::optional<long> frames;                              // run this many frames, then quit
     std::vector<std::pair<std::string, std::string>> sets;  // --set key=value, in order
+    std::optional<std::string> screenshot;                  // --screenshot FILE.png: the last frame, at the end
+    std::vector<std::pair<std::string, std::string>> screenshotsOn;  // --screenshot-on TEXT FILE.png
     std::optional<std::string> execFile;                    // --exec FILE.lua
     std::vector<std::string> execArgs;                      // arguments after the exec file
     bool api = false;                                       // --api: list the script API and quit

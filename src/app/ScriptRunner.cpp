@@ -22,6 +22,8 @@ int runScript(const CommandLine& options, const std::filesystem::path& appDir, S
     std::filesystem::path file = std::filesystem::absolute(*options.execFile);
     try {
         ScriptSession session(engine, file, options.execArgs, &services.sdk());
+        session.setScreenshotWriter(
+            [&services](const std::string& path, std::string* error) { return services.screenshot(path, error); });
         session.run();
     } catch (const lua::LuaError& e) {
         std::fprintf(stderr, "fernhost: %s\n%s\n", e.message().c_str(), e.traceback().c_str());
@@ -29,6 +31,14 @@ int runScript(const CommandLine& options, const std::filesystem::path& appDir, S
         return 1;
     }
     engine.sendApplicationQuit();
+    if (options.screenshot) {
+        std::string error;
+        if (!services.screenshot(*options.screenshot, &error)) {
+            std::fprintf(stderr, "fernhost: no screenshot written to %s: %s\n", options.screenshot->c_str(),
+                         error.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/lua/LuaLooper.h"
 #include "host/boot/LuaManager.h"
 #include "host/core/GameConfig.h"
@@ -97,6 +98,18 @@ void ScriptSession::setNetwork(const std::string& name) {
     else
         throw std::runtime_error("fernhost.sdk.network takes \"none\", \"wifi\" or \"cellular\", not \"" + name + "\"");
     engine_.application().setInternetReachability(reachability);
+}
+
+void ScriptSession::screenshot(const std::string& file) {
+    if (file.empty()) throw std::runtime_error("fernhost.screenshot needs a file name");
+    std::string error = "no render device";
+    if (!screenshotWriter_ || !screenshotWriter_(file, &error))
+        throw std::runtime_error("fernhost.screenshot(" + file + "): " + error);
+}
+
+int ScriptSession::drawCalls() const {
+    RenderSystem* system = RenderSystem::current();
+    return system ? system->device().drawCallsLastFrame() : 0;
 }
 
 }  // namespace fern::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     void setScreen(int width, int height);
     SdkSimulators& sdk();
     void setNetwork(const std::string& name);
+    void screenshot(const std::string& file);
+    int drawCalls() const;
+    // What fernhost.screenshot writes with (the application's services know the device).
+    using ScreenshotWriter = std::function<bool(const std::string& file, std::string* error)>;
+    void setScreenshotWriter(ScreenshotWriter writer) { screenshotWriter_ = std::move(writer); }
 
 private:
     void bindScriptApi();
@@ -50,6 +56,7 @@ private:
     std::vector<LogEntry> logs_;
     int logSubscription_ = 0;
     SdkSimulators* sdk_ = nullptr;
+    ScreenshotWriter screenshotWriter_;
 };
 
 }  // namespace fern::app

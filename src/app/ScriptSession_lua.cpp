@@ -31,6 +31,8 @@ void ScriptSession::bindScriptApi() {
                       return entries;
                   })
         .function("screen", [this](int width, int height) { setScreen(width, height); })
+        .function("screenshot", [this](std::string file) { screenshot(file); })
+        .function("drawCalls", [this] { return drawCalls(); })
         .function("classes", [L] {
             // The bound script API, for tools and for tests that walk all of it.
             std::vector<std::map<std::string, std::vector<std::string>>> classes;

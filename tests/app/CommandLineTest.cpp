@@ -26,6 +26,18 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.sets[1], (std::pair<std::string, std::string>{"screen_width", "720"}));
 }
 
+TEST(CommandLine, RenderDeviceAndScreenshots) {
+    auto r = parseCommandLine({"--render", "gl", "--screenshot", "end.png", "--screenshot-on", "check resource",
+                               "loading.png", "--screenshot-on", "shown", "panel.png"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.options.sets.size(), 1u);
+    EXPECT_EQ(r.options.sets[0], (std::pair<std::string, std::string>{"render", "gl"})) << "--render is the setting";
+    EXPECT_EQ(r.options.screenshot, "end.png");
+    ASSERT_EQ(r.options.screenshotsOn.size(), 2u);
+    EXPECT_EQ(r.options.screenshotsOn[0], (std::pair<std::string, std::string>{"check resource", "loading.png"}));
+    EXPECT_EQ(r.options.screenshotsOn[1], (std::pair<std::string, std::string>{"shown", "panel.png"}));
+}
+
 TEST(CommandLine, ExecTakesTheRestAsScriptArguments) {
     auto r = parseCommandLine({"--headless", "--exec", "t.lua", "--frames", "x", "--bogus"});
     ASSERT_EQ(r.error, "");
@@ -52,6 +64,8 @@ TEST(CommandLine, RejectsBadInputWithAMessage) {
         {{"--set", "novalue"}, "KEY=VALUE"}, {{"--set", "=v"}, "KEY=VALUE"}, {{"--app"}, "--app"},
         {{"--exec"}, "--exec"},           {{"--whatever"}, "unknown option '--whatever'"},
         {{"--format", "xml"}, "--format"}, {{"--api", "--exec", "t.lua"}, "cannot be used together"},
+        {{"--render", "vulkan"}, "gl or null"}, {{"--render"}, "gl or null"}, {{"--screenshot"}, "PNG file"},
+        {{"--screenshot-on", "text"}, "a text and a PNG file"},
     };
     for (auto& c : cases) {
         auto r = parseCommandLine(c.args);

@@ -26,9 +26,19 @@ bool buttonOf(Uint8 sdlButton, PointerButton& out) {
     }
 }
 
-// Mouse coordinates are whole pixels counted from the top row; the bottom row is 0 here.
-Vector2 mousePosition(int x, int y, int screenHeight) {
-    return {static_cast<float>(x), static_cast<float>(screenHeight - 1 - y)};
+// Mouse coordinates are whole pixels counted from the top row; the bottom row is 0 here. A window on a
+// high-density display counts in points, fewer than the screen's pixels: they are scaled up to pixels.
+Vector2 mousePosition(Uint32 windowId, int x, int y, int screenWidth, int screenHeight) {
+    float sx = 1.0f, sy = 1.0f;
+    if (SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) {
+            sx = static_cast<float>(screenWidth) / static_cast<float>(w);
+            sy = static_cast<float>(screenHeight) / static_cast<float>(h);
+        }
+    }
+    return {static_cast<float>(x) * sx, static_cast<float>(screenHeight - 1) - static_cast<float>(y) * sy};
 }
 
 Vector2 fingerPosition(float x, float y, int screenWidth, int screenHeight) {
@@ -58,14 +68,15 @@ bool SdlPointerTranslator::translate(const SDL_Event& event, int screenWidth, in
             PointerButton button;
             if (event.button.which == SDL_TOUCH_MOUSEID || !buttonOf(event.button.button, button)) return false;
             PointerPhase phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
-            out.push_back({kMousePointerId, phase, mousePosition(event.button.x, event.button.y, screenHeight),
+            out.push_back({kMousePointerId, phase, mousePosition(event.button.windowID, event.button.x, event.button.y, screenWidth, screenHeight),
                            button});
             return true;
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
             out.push_back({kMousePointerId, PointerPhase::Move,
-                           mousePosition(event.motion.x, event.motion.y, screenHeight), PointerButton::Left});
+                           mousePosition(event.motion.windowID, event.motion.x, event.motion.y, screenWidth,
+                                         screenHeight), PointerButton::Left});
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -24,7 +24,11 @@ void registerAnimationComponents() {
     ComponentRegistry::add<TrailRenderer>("TrailRenderer")
         .property("time", &TrailRenderer::time, &TrailRenderer::setTime)
         .property("minVertexDistance", &TrailRenderer::minVertexDistance, &TrailRenderer::setMinVertexDistance)
-        .property("emitting", &TrailRenderer::emitting, &TrailRenderer::setEmitting);
+        .property("emitting", &TrailRenderer::emitting, &TrailRenderer::setEmitting)
+        .property("startWidth", &TrailRenderer::startWidth, &TrailRenderer::setStartWidth)
+        .property("endWidth", &TrailRenderer::endWidth, &TrailRenderer::setEndWidth)
+        .field("startColor", &TrailRenderer::startColor)
+        .field("endColor", &TrailRenderer::endColor);
     ComponentRegistry::add<SkinnedMeshRenderer>("SkinnedMeshRenderer")
         .field("rootBone", &SkinnedMeshRenderer::rootBone_)
         .field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);

@@ -39,12 +39,14 @@ bool Graphics::blit(Texture* source, RenderTexture* destination, Material* mater
     BlitCommand& command = depth == 0 ? reused : fresh;
     const NestingGuard nested(depth);
     command.sourceId = source ? source->instanceId() : 0;
+    command.source = source;
     command.destinationId = destination ? destination->instanceId() : 0;
     command.materialId = material ? material->instanceId() : 0;
     if (material && material->shader())
         command.shaderName.assign(material->shader()->name());
     else
         command.shaderName.clear();
+    command.material = material;
     command.pass = material ? pass : -1;
     command.width = destination ? destination->width() : system->engine().screen().width();
     command.height = destination ? destination->height() : system->engine().screen().height();
@@ -102,7 +104,7 @@ bool Graphics::drawMesh(const Mesh& mesh, Material& material, int pass,
     command.depthTargetId = depthTarget ? depthTarget->instanceId() : 0;
     command.meshId = mesh.instanceId();
     command.meshName.assign(mesh.name());
-    command.indexCount = static_cast<int>(mesh.triangles.size());
+    command.indexCount = static_cast<int>(mesh.indices.size());
     command.materialId = material.instanceId();
     if (material.shader())
         command.shaderName.assign(material.shader()->name());

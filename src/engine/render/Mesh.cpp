@@ -5,10 +5,11 @@
 namespace fern {
 
 bool Mesh::valid() const {
-    if (triangles.size() % 3 != 0) return false;
+    if (topology == Topology::Triangles && indices.size() % 3 != 0) return false;
     if (!normals.empty() && normals.size() != vertices.size()) return false;
     if (!uv.empty() && uv.size() != vertices.size()) return false;
-    return std::all_of(triangles.begin(), triangles.end(), [&](uint32_t i) { return i < vertices.size(); });
+    if (!colors.empty() && colors.size() != vertices.size()) return false;
+    return std::all_of(indices.begin(), indices.end(), [&](uint32_t i) { return i < vertices.size(); });
 }
 
 }  // namespace fern

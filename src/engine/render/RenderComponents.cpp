@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenLine.h"
 
@@ -46,6 +47,7 @@ void registerRenderComponents() {
     ComponentRegistry::add<MeshRenderer>("MeshRenderer")
         .field("receiveShadows", &MeshRenderer::receiveShadows)
         .field("castShadows", &MeshRenderer::castShadows);
+    ComponentRegistry::add<MeshFilter>("MeshFilter");
     ComponentRegistry::add<SpriteRenderer>("SpriteRenderer")
         .field("color", &SpriteRenderer::color)
         .field("flipX", &SpriteRenderer::flipX)

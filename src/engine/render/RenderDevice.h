@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,10 @@
 
 namespace fern {
 
+class Material;
 class RenderTexture;
+class ShaderRegistry;
+class Texture;
 class Texture2D;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
@@ -42,9 +46,11 @@ struct CameraPass {
 // A full-target copy of `source` into `destination` through a material pass (no material: a plain copy).
 struct BlitCommand {
     int sourceId = 0;       // 0: nothing bound as the source
+    Texture* source = nullptr;  // valid during the call only
     int destinationId = 0;  // 0: the screen
     int materialId = 0;     // 0: the built-in copy
     std::string shaderName;
+    const Material* material = nullptr;  // valid during the call only
     int pass = -1;  // -1: every pass of the material in turn
     int width = 0;  // the size drawn: the destination's, or the screen's
     int height = 0;
@@ -105,6 +111,18 @@ public:
     virtual void drawGuiLabel(const GuiLabel& /*label*/) {}
     // Called once a frame after every camera rendered.
     virtual void endFrame() {}
+
+    // Reads a rectangle of a render target (0: the screen) as RGBA bytes, rows from the bottom one up. False
+    // where the device keeps no pixels (it draws nothing) or the target does not exist on it.
+    virtual bool readPixels(int /*targetId*/, PixelRect /*rect*/, std::vector<uint8_t>& /*rgba*/) { return false; }
+    // Draw calls made in the last frame that ended (0 on a device that draws nothing).
+    virtual int drawCallsLastFrame() const { return 0; }
+
+    // Declares the shaders the device brings (by name) that the registry does not know yet; called once when
+    // the render system starts.
+    virtual void declareShaders(ShaderRegistry& /*shaders*/) {}
+    // Whether the device can draw with the shader of that name.
+    virtual bool supportsShader(std::string_view /*name*/) { return true; }
 
     virtual bool supportsRenderTextureFormat(RenderTextureFormat format) const = 0;
     virtual bool supportsTextureFormat(TextureFormat format) const = 0;

@@ -43,6 +43,7 @@ void bindShader(lua_State* L) {
         .staticMethod("Find", [](std::string_view name) { return Shader::find(name); })
         .property("renderQueue", &Shader::renderQueue)
         .property("passCount", &Shader::passCount)
+        .property("isSupported", &Shader::isSupported)
         .staticMethod("SetGlobalFloat", &Shader::setGlobalFloat)
         .staticMethod("SetGlobalInt", &Shader::setGlobalInt)
         .staticMethod("SetGlobalVector", &Shader::setGlobalVector)

@@ -30,6 +30,7 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device)
     // Pictures among them: Resources::load<Texture2D>("BgTextures/map1") finds BgTextures/map1.png.
     addTextureResources(engine.resources());
     registerBuiltinShaders(shaders_);
+    device_->declareShaders(shaders_);
     callbackId_ = engine.addRenderCallback([this] { renderFrame(); });
 }
 

@@ -6,9 +6,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 
 namespace fern {
+
+class Mesh;
 
 // Something drawn with materials, in an order set by its sorting layer and order. Shared materials may be
 // used by many renderers; material() gives this renderer a copy of its own on first use (an instance it
@@ -40,6 +43,11 @@ public:
     std::vector<Material*> materials();
     void setMaterials(const std::vector<Material*>& materials) { setSharedMaterials(materials); }
     bool isInstance(const Material* material) const;
+
+    // The geometry of a renderer that makes its own (lines, trails): world-space vertices, as triangles or one
+    // strip, built for a camera at `cameraPosition` (for what faces the camera). False when there is nothing
+    // to draw. Devices draw it with the first material slot, as they draw a mesh.
+    virtual bool worldGeometry(Vector3 /*cameraPosition*/, Mesh& /*out*/) { return false; }
 
 protected:
     // Only the concrete renderers exist on objects.

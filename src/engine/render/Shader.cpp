@@ -42,6 +42,11 @@ const ShaderProperty* Shader::findProperty(std::string_view name) const {
     return nullptr;
 }
 
+bool Shader::isSupported() const {
+    RenderSystem* system = RenderSystem::current();
+    return system && system->device().supportsShader(name());
+}
+
 Shader* Shader::find(std::string_view name) {
     RenderSystem* system = RenderSystem::current();
     Shader* shader = system ? system->shaders().get(name) : nullptr;

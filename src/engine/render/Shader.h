@@ -28,6 +28,8 @@ public:
     const ShaderProperty* findProperty(std::string_view name) const;
     int renderQueue() const { return renderQueue_; }
     int passCount() const { return passCount_; }
+    // Whether the current render system's device can draw with it (false without a render system).
+    bool isSupported() const;
 
     // The shader registered under this name in the current render system; null (and a "not found" error in
     // the log) when there is none.

@@ -1,6 +1,9 @@
 #include "engine/render/Texture.h"
 
 #include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -56,6 +59,42 @@ bool Texture2D::setPixels(std::vector<uint8_t> bytes) {
     return true;
 }
 
+bool Texture2D::readPixels(Rect source, int destX, int destY) {
+    RenderSystem* system = RenderSystem::current();
+    if (!system) {
+        Log::error("Texture2D.ReadPixels: no render device");
+        return false;
+    }
+    if (format_ != TextureFormat::RGBA32 && format_ != TextureFormat::RGB24) {
+        Log::error("Texture2D '" + name() + "': ReadPixels needs an RGBA32 or RGB24 texture");
+        return false;
+    }
+    RenderTexture* from = RenderTexture::active();
+    if (from && !from->isCreated()) from = nullptr;
+    const PixelRect rect{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
+                         static_cast<int>(source.height)};
+    if (rect.width < 1 || rect.height < 1 || destX < 0 || destY < 0 || destX + rect.width > width_ ||
+        destY + rect.height > height_) {
+        Log::error("Texture2D '" + name() + "': ReadPixels rectangle does not fit the texture");
+        return false;
+    }
+    std::vector<uint8_t> rgba;
+    if (!system->device().readPixels(from ? from->instanceId() : 0, rect, rgba) ||
+        rgba.size() != static_cast<size_t>(rect.width) * rect.height * 4) {
+        Log::error("Texture2D '" + name() + "': the " + std::string(system->device().name()) +
+                   " device cannot read those pixels");
+        return false;
+    }
+    const int channels = bytesPerPixel(format_);
+    for (int row = 0; row < rect.height; ++row)
+        for (int col = 0; col < rect.width; ++col) {
+            const uint8_t* in = &rgba[(static_cast<size_t>(row) * rect.width + col) * 4];
+            uint8_t* out = &pixels_[(static_cast<size_t>(destY + row) * width_ + destX + col) * channels];
+            for (int k = 0; k < channels; ++k) out[k] = in[k];
+        }
+    return true;
+}
+
 void Texture2D::apply() {
     RenderSystem* system = RenderSystem::current();
     if (!system) return;
@@ -71,6 +110,18 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     if (depth_ != depthBits)
         Log::warning("RenderTexture: depth " + std::to_string(depthBits) + " bits, using 24");
     if (format_ != format) Log::warning("RenderTexture: unknown format, using Default");
+}
+
+namespace {
+Ref<RenderTexture> activeRenderTexture;
+}  // namespace
+
+RenderTexture* RenderTexture::active() {
+    return activeRenderTexture.get();
+}
+
+void RenderTexture::setActive(RenderTexture* texture) {
+    activeRenderTexture = texture;
 }
 
 RenderTexture::~RenderTexture() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Rect.h"
 #include "engine/render/RenderTextureFormat.h"
 
 namespace fern {
@@ -53,6 +54,10 @@ public:
     bool setPixels(std::vector<uint8_t> bytes);
     // Hands changed pixels to the device.
     void apply();
+    // Copies a rectangle (pixels from the bottom-left) of what was drawn into the active render texture, or
+    // the screen without one, to (destX, destY) of this texture; apply() hands them on. RGBA32 and RGB24
+    // textures only. False, with an error, when the device keeps no pixels or the rectangle is outside.
+    bool readPixels(Rect source, int destX, int destY);
 
 private:
     TextureFormat format_;
@@ -84,6 +89,9 @@ public:
     bool create();
     void release();
     bool isCreated() const { return created_; }
+    // What Texture2D::readPixels reads from (null: the screen).
+    static RenderTexture* active();
+    static void setActive(RenderTexture* texture);
     // Creates the texture when needed: what drawing into it does first.
     bool ensureCreated() { return created_ || create(); }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
 
 namespace fern {
 
@@ -14,6 +15,36 @@ void TrailRenderer::setTime(float seconds) {
 
 void TrailRenderer::setMinVertexDistance(float distance) {
     if (!std::isnan(distance)) minVertexDistance_ = std::max(distance, 0.0f);
+}
+
+void TrailRenderer::setStartWidth(float width) {
+    if (!std::isnan(width)) startWidth_ = std::max(width, 0.0f);
+}
+
+void TrailRenderer::setEndWidth(float width) {
+    if (!std::isnan(width)) endWidth_ = std::max(width, 0.0f);
+}
+
+bool TrailRenderer::worldGeometry(Vector3 cameraPosition, Mesh& out) {
+    const size_t n = points_.size();
+    if (n < 2) return false;
+    out.topology = Mesh::Topology::TriangleStrip;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 p = points_[i].position;
+        // Along the trail at this point, and across it in the plane that faces the camera.
+        const Vector3 along = points_[std::min(i + 1, n - 1)].position - points_[i > 0 ? i - 1 : 0].position;
+        Vector3 across = cross(along, cameraPosition - p).normalized();
+        if (!(across.magnitude() > 0.0f)) across = {0, 1, 0};
+        const float t = float(i) / float(n - 1);  // 0 at the oldest point, 1 at the newest
+        const float half = (endWidth_ + (startWidth_ - endWidth_) * t) * 0.5f;
+        const Color color = lerp(endColor, startColor, t);
+        for (float side : {1.0f, -1.0f}) {
+            out.vertices.push_back(p + across * (half * side));
+            out.uv.push_back({1.0f - t, side > 0 ? 1.0f : 0.0f});
+            out.colors.push_back(color);
+        }
+    }
+    return true;
 }
 
 Vector3 TrailRenderer::getPosition(int index) const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
@@ -38,11 +39,25 @@ public:
 
     void lateUpdate() override;
 
+    // Width and colour at the newest point (start, at the object) and the oldest (end), blended along the
+    // trail. Widths are clamped to 0 or more.
+    float startWidth() const { return startWidth_; }
+    void setStartWidth(float width);
+    float endWidth() const { return endWidth_; }
+    void setEndWidth(float width);
+    Color startColor{1, 1, 1, 1};
+    Color endColor{1, 1, 1, 1};
+
+    // A strip through the recorded points facing the camera, as wide and coloured as set.
+    bool worldGeometry(Vector3 cameraPosition, Mesh& out) override;
+
 private:
     std::vector<Point> points_;
     float time_ = 5.0f;
     float minVertexDistance_ = 0.1f;
     bool emitting_ = true;
+    float startWidth_ = 1.0f;
+    float endWidth_ = 1.0f;
 };
 
 }  // namespace fern

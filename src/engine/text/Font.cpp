@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 
@@ -147,6 +148,28 @@ float Font::kerning(char32_t left, char32_t right, int pixelSize) const {
         value = fromFixed(delta.x);
     kerning_.emplace(key, value);
     return value;
+}
+
+GlyphBitmap Font::rasterize(char32_t cp, int pixelSize) const {
+    GlyphBitmap out;
+    const int size = clampSize(pixelSize);
+    const FT_UInt index = FT_Get_Char_Index(face_->face, cp);
+    if (!selectSize(size) || FT_Load_Glyph(face_->face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+        return out;
+    FT_GlyphSlot slot = face_->face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return out;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) return out;
+    out.width = static_cast<int>(bitmap.width);
+    out.height = static_cast<int>(bitmap.rows);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.coverage.resize(static_cast<size_t>(out.width) * out.height);
+    for (int row = 0; row < out.height; ++row) {
+        const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(src, src + out.width, out.coverage.begin() + static_cast<ptrdiff_t>(row) * out.width);
+    }
+    return out;
 }
 
 }  // namespace fern

@@ -39,6 +39,16 @@ struct GlyphMetrics {
     bool present = false;  // false: the font has no glyph for it and these are its missing-glyph box
 };
 
+// The coverage of one glyph at one pixel size: one byte per pixel, rows from the top, with the offset of its
+// top-left pixel from the pen position on the baseline (y up).
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<uint8_t> coverage;
+};
+
 // A scalable font (TrueType / OpenType) read with FreeType. Metrics are asked per pixel size and cached,
 // since layout asks for the same few glyphs over and over. Not thread-safe: fonts live on the main thread.
 class Font : public Object {
@@ -63,6 +73,8 @@ public:
     const GlyphMetrics& glyph(char32_t cp, int pixelSize) const;
     // The pen adjustment between two neighbours (negative pulls them together); 0 for fonts without kerning.
     float kerning(char32_t left, char32_t right, int pixelSize) const;
+    // Renders a glyph's outline (anti-aliased); an empty bitmap for blank glyphs such as spaces.
+    GlyphBitmap rasterize(char32_t cp, int pixelSize) const;
 
 private:
     struct Face;

@@ -14,6 +14,7 @@
 namespace fern {
 
 class Canvas;
+class Mesh;
 class RectTransform;
 
 // Something a canvas draws: a colour, an optional material, whether pointers hit it, and the renderer tint
@@ -40,6 +41,10 @@ public:
     void setRaycastTarget(bool value) { raycastTarget_ = value; }
     // What the graphic samples; none by default.
     virtual Texture* mainTexture() const { return nullptr; }
+    // The geometry of a graphic that makes its own (lines on a canvas, shapes): vertices in the graphic's
+    // local space (its rect's coordinates), as triangles or one strip, coloured per vertex (the device tints
+    // them with the displayed colour). False when there is nothing to draw.
+    virtual bool canvasGeometry(Mesh& /*out*/) { return false; }
 
     // The material the canvas draws the graphic with: material() after the graphic's own modification.
     Material* materialForRendering() { return modifiedMaterial(material()); }

@@ -33,6 +33,9 @@ void addSpriteResources(Resources& resources) {
                 error = why.empty() ? "no texture for sprite '" + path + "'" : why;
                 return nullptr;
             }
+            // A sprite's picture clamps at its edges, as sprite imports do: bilinear sampling at a border must
+            // not pull in the opposite one.
+            texture->setWrapMode(TextureWrapMode::Clamp);
             Rect whole(0, 0, float(texture->width()), float(texture->height()));
             return std::make_unique<Sprite>(texture, whole, Vector4{}, 100.0f, base.filename().string());
         });

@@ -12,7 +12,21 @@ Text::~Text() {
     generator_.changed().unsubscribe(subscription_);
 }
 
+namespace {
+Ref<Font> applicationDefaultFont;
+}  // namespace
+
+Font* Text::defaultFont() {
+    return applicationDefaultFont.get();
+}
+
+void Text::setDefaultFont(Font* font) {
+    applicationDefaultFont = font;
+}
+
 TextGenerator& Text::generator() {
+    if (!generator_.font())
+        if (Font* fallback = defaultFont()) generator_.setFont(fallback);
     if (RectTransform* rt = rectTransform()) {
         Rect r = rt->rect();
         generator_.setExtents(r.width, r.height);

@@ -24,8 +24,11 @@ public:
 
     const std::string& text() const { return generator_.text(); }
     void setText(std::string text) { generator_.setText(std::move(text)); }
-    Font* font() const { return generator_.font(); }
+    // Without a font of its own a text lays out and draws with the default font, when the application set one.
+    Font* font() const { return generator_.font() ? generator_.font() : defaultFont(); }
     void setFont(Font* font) { generator_.setFont(font); }
+    static Font* defaultFont();
+    static void setDefaultFont(Font* font);
     int fontSize() const { return generator_.fontSize(); }
     void setFontSize(int size) { generator_.setFontSize(size); }
     TextAnchor alignment() const { return generator_.alignment(); }

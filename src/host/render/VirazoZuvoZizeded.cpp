@@ -33,7 +33,7 @@ Mesh& VirazoZuvoZizeded::FullscreenTriangle() {
     static Mesh* triangle = [] {
         auto* m = new Mesh("Fullscreen Triangle");  // shared by every instance for the process's life
         m->vertices = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}};
-        m->triangles = {0, 1, 2};
+        m->indices = {0, 1, 2};
         return m;
     }();
     return *triangle;

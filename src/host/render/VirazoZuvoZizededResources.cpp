@@ -295,7 +295,7 @@ void VirazoZuvoZizeded::CreateEyeAdaptionResource() {
     mesh->vertices.reserve(count * 3);
     mesh->normals.reserve(count * 3);
     mesh->uv.reserve(count * 3);
-    mesh->triangles.reserve(count * 3);
+    mesh->indices.reserve(count * 3);
     for (size_t i = 0; i < count; ++i) {
         const float u = static_cast<float>(i % static_cast<size_t>(w)) / w + 0.5f / w;
         const float v = 1.0f - (0.5f / h + static_cast<float>(i / static_cast<size_t>(w)) / h);
@@ -305,7 +305,7 @@ void VirazoZuvoZizeded::CreateEyeAdaptionResource() {
             mesh->uv.push_back({u, v});
         }
         const auto base = static_cast<uint32_t>(3 * i);
-        mesh->triangles.insert(mesh->triangles.end(), {base, base + 2, base + 1});
+        mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1});
     }
     const float range = histogramLogMax - histogramLogMin;
     histogramCoef = {1.0f / range, -histogramLogMin / range, 0.005f, 4.0f};

@@ -52,7 +52,7 @@ TEST_F(CommandBufferTest, DrawsAMeshIntoSeveralTargetsAtOnce) {
     Camera* camera = makeCamera("cam");
     Mesh triangle("tri");
     triangle.vertices = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}};
-    triangle.triangles = {0, 1, 2};
+    triangle.indices = {0, 1, 2};
     CommandBuffer buffer("mrt");
     using Id = RenderTargetIdentifier;
     buffer.getTemporaryRT("_A", 100, 50, 0, FilterMode::Point, RenderTextureFormat::ARGBHalf);

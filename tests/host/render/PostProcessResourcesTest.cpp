@@ -138,7 +138,7 @@ TEST_F(PostProcessResourcesTest, EyeAdaptionResourcesFollowTheSettings) {
     const Vector2 uv = stack->mesh->uv[121 * 3];
     EXPECT_NEAR(uv.x, 1 / 120.0f + 0.5f / 120.0f, 1e-6f);
     EXPECT_NEAR(uv.y, 1 - (0.5f / 67 + 1 / 67.0f), 1e-6f);
-    EXPECT_EQ(stack->mesh->triangles[121 * 3 + 1], 121u * 3 + 2);
+    EXPECT_EQ(stack->mesh->indices[121 * 3 + 1], 121u * 3 + 2);
     EXPECT_NEAR(stack->histogramCoef.x, 1 / (std::log2(5.0f) - std::log2(0.005f)), 1e-6f);
     EXPECT_NEAR(stack->brightspeedCoef.z, 3.0f / 30.0f, 1e-5f);
     EXPECT_NEAR(stack->brightspeedCoef.w, 1.9f / 30.0f, 1e-5f);

@@ -1,0 +1,329 @@
+#include "engine/render/gl/GlCanvasDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/text/Utf8.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+
+namespace fern {
+
+namespace {
+
+struct CanvasWalk {
+    GlResources& resources;
+    GlDrawList& out;
+    float scaleFactor = 1.0f;
+    int maskDepth = 0;
+    // Neighbouring graphics mostly share their material and texture: the last lookups are kept for the
+    // length of one walk (nothing a walk does changes shaders or uploads).
+    const Material* lastMaterial = nullptr;
+    const char* lastFallback = nullptr;
+    const GlProgram* lastProgram = nullptr;
+    const Material* lastUsedMaterial = nullptr;
+    Texture* lastTexture = nullptr;
+    GLuint lastTextureId = 0;
+    bool haveProgram = false;
+    bool haveTexture = false;
+};
+
+// A rectangle in the graphic's local space with its texture coordinates, corners from the lower left round.
+void emitRect(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, Rect uv,
+              uint32_t color) {
+    if (!(r.width > 0.0f) || !(r.height > 0.0f)) return;
+    // One corner through the matrix, the others along its axes: the rect is flat in its own space.
+    const Vector3 origin = toWorld.multiplyPoint3x4({r.x, r.y, 0});
+    const Vector3 across{toWorld.m[0] * r.width, toWorld.m[1] * r.width, toWorld.m[2] * r.width};
+    const Vector3 up{toWorld.m[4] * r.height, toWorld.m[5] * r.height, toWorld.m[6] * r.height};
+    GlVertex v[4];
+    v[0] = {origin, {uv.x, uv.y}, color};
+    v[1] = {origin + up, {uv.x, uv.y + uv.height}, color};
+    v[2] = {origin + up + across, {uv.x + uv.width, uv.y + uv.height}, color};
+    v[3] = {origin + across, {uv.x + uv.width, uv.y}, color};
+    walk.out.quad(state, v);
+}
+
+// The nine parts of a sliced sprite: borders keep their size (shrunk together when the rect is smaller
+// than both of them), the middle stretches.
+void emitSliced(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
+                uint32_t color) {
+    const Rect uv = sprite.uvRect();
+    const Rect px = sprite.rect();
+    const Vector4 border = sprite.border();  // left, bottom, right, top in sprite pixels
+    const float unit = 100.0f / (sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f);
+    float left = border.x * unit, bottom = border.y * unit, right = border.z * unit, top = border.w * unit;
+    if (left + right > r.width && left + right > 0.0f) {
+        const float k = r.width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0.0f) {
+        const float k = r.height / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+    const float us[4] = {uv.x, uv.x + (px.width > 0 ? border.x / px.width : 0) * uv.width,
+                         uv.x + uv.width - (px.width > 0 ? border.z / px.width : 0) * uv.width, uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + (px.height > 0 ? border.y / px.height : 0) * uv.height,
+                         uv.y + uv.height - (px.height > 0 ? border.w / px.height : 0) * uv.height,
+                         uv.y + uv.height};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            emitRect(walk, state, toWorld, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                     {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+}
+
+// The sprite repeated at its own size from the lower-left corner; the last row and column are cut.
+void emitTiled(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
+               uint32_t color) {
+    const Rect uv = sprite.uvRect();
+    const float unit = 100.0f / (sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f);
+    const float tw = sprite.rect().width * unit, th = sprite.rect().height * unit;
+    if (!(tw > 0.0f) || !(th > 0.0f) || r.width / tw * r.height / th > 10000.0f) {
+        emitRect(walk, state, toWorld, r, uv, color);
+        return;
+    }
+    for (float y = r.y; y < r.y + r.height - 1e-4f; y += th)
+        for (float x = r.x; x < r.x + r.width - 1e-4f; x += tw) {
+            const float w = std::min(tw, r.x + r.width - x), h = std::min(th, r.y + r.height - y);
+            emitRect(walk, state, toWorld, {x, y, w, h}, {uv.x, uv.y, uv.width * w / tw, uv.height * h / th}, color);
+        }
+}
+
+Rect preservedAspect(Rect r, const Sprite& sprite) {
+    const float aspect = sprite.rect().height > 0 ? sprite.rect().width / sprite.rect().height : 1.0f;
+    if (!(aspect > 0.0f)) return r;
+    if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    }
+    const float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+GlDrawState stateFor(CanvasWalk& walk, Graphic& graphic, const char* fallback, Texture* texture, GLuint textureId) {
+    GlDrawState state;
+    const Material* material = graphic.material();
+    if (!walk.haveProgram || material != walk.lastMaterial || fallback != walk.lastFallback) {
+        walk.lastMaterial = material;
+        walk.lastFallback = fallback;
+        walk.lastProgram = walk.resources.programAndMaterial(material, fallback);
+        walk.lastUsedMaterial = material;
+        walk.haveProgram = true;
+    }
+    state.program = walk.lastProgram;
+    state.material = walk.lastUsedMaterial;
+    state.mainTextureId = textureId;
+    if (texture) {
+        state.mainWidth = texture->width();
+        state.mainHeight = texture->height();
+    }
+    if (walk.maskDepth > 0) {
+        state.stencil = GlStencil::Test;
+        state.stencilRef = walk.maskDepth;
+    }
+    return state;
+}
+
+void drawImage(CanvasWalk& walk, Image& image, GlDrawState state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
+    Sprite* sprite = image.sprite();
+    if (!sprite) {
+        emitRect(walk, state, toWorld, r, {0, 0, 1, 1}, color);
+        return;
+    }
+    switch (image.imageType()) {
+        case Image::Type::Sliced:
+            if (sprite->border() != Vector4{}) {
+                emitSliced(walk, state, toWorld, r, *sprite, color);
+                return;
+            }
+            break;
+        case Image::Type::Tiled:
+            emitTiled(walk, state, toWorld, r, *sprite, color);
+            return;
+        case Image::Type::Filled: {
+            // Filled left to right by the fill amount.
+            const Rect uv = sprite->uvRect();
+            const float f = image.fillAmount();
+            emitRect(walk, state, toWorld, {r.x, r.y, r.width * f, r.height}, {uv.x, uv.y, uv.width * f, uv.height},
+                     color);
+            return;
+        }
+        case Image::Type::Simple:
+            break;
+    }
+    emitRect(walk, state, toWorld, image.preserveAspect() ? preservedAspect(r, *sprite) : r, sprite->uvRect(), color);
+}
+
+// The glyphs of a laid-out text into `r` (the layout's rectangle in local space).
+void drawGlyphs(GlResources& resources, GlDrawList& out, TextGenerator& generator, const std::string& text,
+                float scaleFactor, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
+    Font* font = generator.font();
+    if (!font || text.empty()) return;
+    const std::vector<TextLine>& lines = generator.lines();
+    const std::vector<TextCharacter>& characters = generator.characters();
+    const std::u32string codePoints = utf8::decode(text);
+    // Glyphs are rasterized at the size they cover on the target, so text stays sharp under canvas scaling.
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(float(generator.fontSize()) * scaleFactor)), 1,
+                                     Font::kMaxPixelSize);
+    const float toLocal = float(generator.fontSize()) / float(pixelSize);
+    GlyphAtlas& atlas = resources.glyphAtlas();
+    CanvasWalk walk{resources, out, scaleFactor, 0};
+    const size_t count = std::min(codePoints.size(), characters.size());
+    for (size_t i = 0; i < count; ++i) {
+        const char32_t cp = codePoints[i];
+        if (cp == U'\n' || cp == U' ' || cp == U'\t') continue;
+        const TextCharacter& ch = characters[i];
+        if (ch.line < 0 || ch.line >= static_cast<int>(lines.size())) continue;
+        const AtlasGlyph* glyph = atlas.find(*font, cp, pixelSize);
+        if (!glyph || glyph->width == 0) continue;
+        const float x0 = r.x + ch.x + float(glyph->left) * toLocal;
+        const float top = r.y + r.height + lines[ch.line].baselineY + float(glyph->top) * toLocal;
+        const float w = float(glyph->width) * toLocal, h = float(glyph->height) * toLocal;
+        // Texture coordinates in atlas pixels: the text shader divides by the atlas size it samples, which
+        // may grow while a frame is built.
+        const Rect uv{float(glyph->x), float(glyph->y + glyph->height), float(glyph->width), -float(glyph->height)};
+        emitRect(walk, state, toWorld, {x0, top - h, w, h}, uv, color);
+    }
+}
+
+void drawText(CanvasWalk& walk, Text& text, GlDrawState state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
+    drawGlyphs(walk.resources, walk.out, text.generator(), text.text(), walk.scaleFactor, state, toWorld, r, color);
+}
+
+// A graphic that builds its own geometry (Graphic::canvasGeometry) in its local space, tinted by its colour.
+void drawOwnGeometry(CanvasWalk& walk, Graphic& graphic, const GlDrawState& state, const Matrix4x4& toWorld) {
+    Mesh mesh;
+    if (!graphic.canvasGeometry(mesh) || mesh.vertices.empty()) return;
+    const Color tint = graphic.displayedColor();
+    std::vector<GlVertex> vertices(mesh.vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = toWorld.multiplyPoint3x4(mesh.vertices[i]);
+        if (i < mesh.uv.size()) vertices[i].uv = mesh.uv[i];
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        vertices[i].color = packColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+    }
+    if (mesh.topology == Mesh::Topology::TriangleStrip && mesh.indices.empty()) {
+        walk.out.strip(state, vertices);
+    } else if (mesh.topology == Mesh::Topology::TriangleStrip) {
+        std::vector<GlVertex> ordered;
+        for (uint32_t i : mesh.indices)
+            if (i < vertices.size()) ordered.push_back(vertices[i]);
+        walk.out.strip(state, ordered);
+    } else {
+        walk.out.triangles(state, vertices, mesh.indices);
+    }
+}
+
+void drawGraphic(CanvasWalk& walk, Graphic& graphic, GlDrawState state) {
+    RectTransform* rt = graphic.rectTransform();
+    if (!rt) return;
+    const Matrix4x4& toWorld = rt->localToWorldMatrix();
+    const Rect r = rt->rect();
+    const uint32_t color = packColor(graphic.displayedColor());
+    if (auto* image = objectCast<Image>(&graphic))
+        drawImage(walk, *image, state, toWorld, r, color);
+    else if (auto* raw = objectCast<RawImage>(&graphic))
+        emitRect(walk, state, toWorld, r, raw->uvRect(), color);
+    else if (auto* text = objectCast<Text>(&graphic))
+        drawText(walk, *text, state, toWorld, r, color);
+    else
+        drawOwnGeometry(walk, graphic, state, toWorld);
+}
+
+GlDrawState graphicState(CanvasWalk& walk, Graphic& graphic) {
+    if (auto* text = objectCast<Text>(&graphic)) {
+        (void)text;
+        return stateFor(walk, graphic, kUiTextShader, nullptr, walk.resources.atlasTexture());
+    }
+    Texture* texture = graphic.mainTexture();
+    if (!walk.haveTexture || texture != walk.lastTexture) {
+        walk.lastTexture = texture;
+        walk.lastTextureId = walk.resources.textureFor(texture);
+        walk.haveTexture = true;
+    }
+    return stateFor(walk, graphic, kUiShader, texture, walk.lastTextureId);
+}
+
+void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
+    if (!object.activeInHierarchy()) return;
+    // One look at the object's components finds its graphic, mask and nested canvas.
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    for (size_t i = 0, n = object.componentCount(); i < n; ++i) {
+        Component* c = object.componentAt(i);
+        if (c->isDestroyed()) continue;
+        if (!graphic) {
+            if (auto* g = objectCast<Graphic>(c)) {
+                graphic = g;
+                continue;
+            }
+        }
+        if (!mask) {
+            if (auto* m = objectCast<Mask>(c)) {
+                mask = m;
+                continue;
+            }
+        }
+        // A nested canvas is drawn in its own turn.
+        if (!isRoot)
+            if (auto* nested = objectCast<Canvas>(c); nested && nested->isActiveAndEnabled()) return;
+    }
+    if (graphic && !graphic->isActiveAndEnabled()) graphic = nullptr;
+    const bool masking = mask && mask->maskEnabled() && graphic;
+
+    if (graphic) {
+        GlDrawState state = graphicState(walk, *graphic);
+        if (masking) {
+            state.stencil = GlStencil::Push;
+            state.stencilRef = walk.maskDepth;
+            state.colorWrite = mask->showMaskGraphic();
+        }
+        // The atlas texture is known only once the glyphs are in it: texts read it after building.
+        drawGraphic(walk, *graphic, state);
+    }
+    if (masking) ++walk.maskDepth;
+    Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Transform* child = t->child(i)) walkObject(walk, *child->sceneObject(), false);
+    if (masking) {
+        --walk.maskDepth;
+        GlDrawState pop = graphicState(walk, *graphic);
+        pop.stencil = GlStencil::Pop;
+        pop.stencilRef = walk.maskDepth + 1;
+        pop.colorWrite = false;
+        drawGraphic(walk, *graphic, pop);
+    }
+}
+
+}  // namespace
+
+void buildLabelGeometry(TextGenerator& layout, const std::string& text, Rect rect, Color color,
+                        GlResources& resources, GlDrawList& out) {
+    GlDrawState state;
+    const Material* material = nullptr;
+    state.program = resources.programAndMaterial(material, kUiTextShader);
+    state.material = material;
+    state.mainTextureId = resources.atlasTexture();
+    layout.setExtents(rect.width, rect.height);
+    drawGlyphs(resources, out, layout, text, 1.0f, state, Matrix4x4::identity(), rect, packColor(color));
+}
+
+void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out) {
+    SceneObject* root = canvas.sceneObject();
+    if (!root) return;
+    CanvasWalk walk{resources, out, canvas.scaleFactor(), 0};
+    walkObject(walk, *root, true);
+}
+
+}  // namespace fern

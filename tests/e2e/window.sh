@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# fernhost in a real window: a virtual X display (Xvfb), the demo opened without --headless, a mouse click on
+# its Attack button sent to the window through the X server (SDL reads it like a player's click), and the
+# demo's script logging the attack. Then SIGTERM ends the run through the application's quit notices.
+# Exits 77 (skipped) with a message where Xvfb or xdotool is missing.
+#   window.sh FERNHOST DEMO_DIR
+set -u
+fernhost=$1
+demo=$2
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "window.sh: skipped: $tool is not installed (Debian packages xvfb and xdotool)"
+        exit 77
+    fi
+done
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/fernhost-window.XXXXXX")
+xvfb_pid=
+host_pid=
+cleanup() {
+    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "window.sh: $*" >&2
+    [ -f "$tmp/fernhost.log" ] && tail -n 30 "$tmp/fernhost.log" >&2
+    exit 1
+}
+
+# Xvfb picks a free display number itself and writes it to the given descriptor.
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$tmp/display")"
+
+# What the system's D-Bus library keeps is not ours (see window-lsan.supp); sanitized builds read this.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/window-lsan.supp"
+
+cp -r "$demo" "$tmp/app"
+rm -rf "$tmp/app/WritablePath"
+# A 540 x 960 window: half the design size, so the Attack button (at -250, 600 from the centre of 1080 x 1920)
+# is at (145, 180) from the window's top-left corner.
+"$fernhost" --app "$tmp/app" --set screen_width=540 --set screen_height=960 --frames 3000 \
+    >"$tmp/fernhost.log" 2>&1 &
+host_pid=$!
+
+window=
+for _ in $(seq 200); do
+    grep -q "DemoPanel: shown DemoPanel" "$tmp/fernhost.log" 2>/dev/null &&
+        window=$(xdotool search --name '^fernhost$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$host_pid" 2>/dev/null || fail "fernhost ended before its window showed the demo"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no fernhost window showing the demo"
+grep -q "gl device: SDL window" "$tmp/fernhost.log" || fail "fernhost did not draw into its window"
+
+attacked=
+for _ in $(seq 5); do
+    xdotool mousemove --window "$window" 145 180 click 1
+    for _ in $(seq 20); do
+        grep -q "DemoPanel: attack DemoPanel" "$tmp/fernhost.log" && attacked=1 && break
+        sleep 0.1
+    done
+    [ -n "$attacked" ] && break
+done
+[ -n "$attacked" ] || fail "the click on the Attack button did not reach the demo"
+
+kill -TERM "$host_pid"
+wait "$host_pid"
+rc=$?
+host_pid=
+[ "$rc" = 0 ] || fail "fernhost exited with $rc after SIGTERM"
+grep -q "GameMain: quit" "$tmp/fernhost.log" || fail "the quit notice did not reach the demo"
+echo "window ok"
