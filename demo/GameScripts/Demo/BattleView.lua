@@ -48,6 +48,13 @@ function BattleView.Show()
     end
     local view = SceneObject.Instantiate(viewTemplate)
     BattleView.view = view
+    -- The battle lies under the panels: drawn and touched through the UI camera, below the panel canvases.
+    local uiCamera = SceneObject.Find("UICamera")
+    if uiCamera ~= nil then
+        local canvas = view:GetComponent("Canvas")
+        canvas.renderMode = RenderMode.ScreenSpaceCamera
+        canvas.worldCamera = uiCamera:GetComponent("Camera")
+    end
     local pad = view.transform:Find("Touch").sceneObject
     local touch = pad:GetComponent("TouchHandler")
     touch:AddMask("OnPointerDown")

@@ -82,7 +82,7 @@ TEST_F(CommandBufferTest, ADestroyedBufferIsSkippedAndBadMeshesAreRefused) {
     EXPECT_TRUE(device->blits().empty());
     Mesh broken("broken");
     broken.vertices = {{0, 0, 0}};
-    broken.triangles = {0, 1, 2};
+    broken.indices = {0, 1, 2};
     RenderTexture* none = nullptr;
     EXPECT_FALSE(Graphics::drawMesh(broken, *material, 0, std::span<RenderTexture* const>(&none, 1)));
     EXPECT_TRUE(log.contains("indices past its vertices"));
