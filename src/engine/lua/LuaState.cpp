@@ -21,12 +21,39 @@ int reportError(lua_State* L) {
     return 0;
 }
 
+// debug.setmetatable that leaves the binding layer's userdata alone: a host object's box whose metatable a
+// script swapped would never be finalised (its object reference would leak), and a value's box could be
+// finalised as something it is not. Every other value goes to the library's own function.
+int guardedSetMetatable(lua_State* L) {
+    if (classOf(L, 1))
+        return luaL_error(L, "debug.setmetatable: the metatable of a host object or value cannot be changed");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void guardDebugSetMetatable(lua_State* L) {
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "setmetatable");
+        if (lua_isfunction(L, -1)) {
+            lua_pushcclosure(L, &guardedSetMetatable, 1);
+            lua_setfield(L, -2, "setmetatable");
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 LuaState::LuaState() {
     L_ = luaL_newstate();
     if (!L_) throw LuaError("cannot create a Lua state (out of memory)", {});
     luaL_openlibs(L_);
+    guardDebugSetMetatable(L_);
     token_ = StateData::of(L_).token();
     preloadNativeModules(L_);
     loader_.install(L_);

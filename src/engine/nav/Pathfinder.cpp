@@ -1,5 +1,6 @@
 #include "engine/nav/Pathfinder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -114,6 +115,9 @@ bool Pathfinder::prepare(const std::shared_ptr<Path>& path) {
 }
 
 void Pathfinder::processPaths(float budgetMs) {
+    // Scripts set the budget: anything not a number counts as none, and a minute caps what the clock can add.
+    if (!(budgetMs >= 0.0f)) budgetMs = 0.0f;
+    budgetMs = std::min(budgetMs, 60000.0f);
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double, std::milli>(budgetMs));

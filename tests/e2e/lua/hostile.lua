@@ -25,13 +25,17 @@ check(IsNull(live), "a finalised box reads as null")
 collectgarbage()
 collectgarbage()
 
--- A userdata given another class's metatable is not taken for that class.
+-- Host objects and values keep their metatables (a swapped one would leave the box unfinalised), and a
+-- userdata given another class's metatable is not taken for that class.
 local colour = Color.new(1, 0, 0, 1)
-debug.setmetatable(colour, objectMeta)
-fails(function() return colour.name end, "expected, got userdata", "a colour with an object's metatable")
+fails(function() debug.setmetatable(colour, objectMeta) end, "cannot be changed", "a colour given an object's metatable")
 local object = SceneObject.new("o")
-debug.setmetatable(object, getmetatable(Color.new(0, 0, 0, 0)))
-fails(function() return object.r end, "expected, got userdata", "an object with a colour's metatable")
+fails(function() debug.setmetatable(object, getmetatable(Color.new(0, 0, 0, 0))) end, "cannot be changed",
+    "an object given a colour's metatable")
+check(object.name == "o" and colour.r == 1, "both still work")
+local plain = {}
+debug.setmetatable(plain, { __index = { x = 1 } })
+check(plain.x == 1, "other values still get their metatables from the library's function")
 if newproxy then
     local proxy = newproxy(true)
     debug.setmetatable(proxy, objectMeta)
