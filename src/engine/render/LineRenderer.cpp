@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
 
 namespace fern {
 
@@ -145,6 +146,26 @@ const LineGeometry& LineRenderer::geometry() {
     shape.topology = topology_;
     buildLineGeometry(shape, geometry_);
     return geometry_;
+}
+
+bool LineRenderer::worldGeometry(Vector3 /*cameraPosition*/, Mesh& out) {
+    const LineGeometry& lines = geometry();
+    out.topology = Mesh::Topology::Triangles;
+    for (const LineVertex& v : lines.vertices) {
+        out.vertices.push_back(v.position);
+        out.uv.push_back(v.uv);
+        out.colors.push_back(v.color);
+    }
+    // Every other triangle of a strip turns the other way; swapping its first two corners keeps one winding.
+    for (const LineStrip& strip : lines.strips)
+        for (uint32_t k = 0; k + 2 < strip.count; ++k) {
+            const uint32_t a = strip.first + k;
+            if (k % 2 == 0)
+                out.indices.insert(out.indices.end(), {a, a + 1, a + 2});
+            else
+                out.indices.insert(out.indices.end(), {a + 1, a, a + 2});
+        }
+    return !out.indices.empty();
 }
 
 }  // namespace fern

@@ -63,6 +63,8 @@ public:
 
     // The strips to draw, brought up to date first.
     const LineGeometry& geometry();
+    // What a device draws: the strips as one triangle list (the strips of segments and points stay apart).
+    bool worldGeometry(Vector3 cameraPosition, Mesh& out) override;
     // Times the geometry was rebuilt (each rebuild also bumps geometry().version).
     uint64_t rebuilds() const { return geometry_.version; }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
@@ -252,6 +253,36 @@ TEST_F(GlRenderTest, TrailsDrawWhereTheirObjectWent) {
     // The view is 12 pixels a unit; the trail narrows from 1 unit at the object to 0.5 at its oldest point.
     EXPECT_EQ(red(150, 65), 255) << "near the head: half a unit from the path is still inside";
     EXPECT_EQ(red(10, 65), 0) << "near the tail it is narrower";
+}
+
+// A line renderer draws its strips: a continuous line as one strip, segments as strips of their own.
+TEST_F(GlRenderTest, LineRenderersDrawTheirStrips) {
+    solidCamera({0, 0, 0, 1});
+    auto* line = SceneObject::create("Route")->addComponent<LineRenderer>();
+    line->setFaceNormal({0, 0, -1});  // toward the camera
+    line->setWidth(1.0f, 1.0f);
+    line->setStartColor({0, 1, 0, 1});
+    line->setEndColor({0, 1, 0, 1});
+    line->setPositions(std::vector<Vector3>{{-8, 0, 0}, {0, 0, 0}, {0, 3, 0}});
+    auto* pair = SceneObject::create("Links")->addComponent<LineRenderer>();
+    pair->setFaceNormal({0, 0, -1});
+    pair->setTopology(LineTopology::Segments);
+    pair->setStartColor({1, 0, 0, 1});
+    pair->setEndColor({1, 0, 0, 1});
+    pair->setPositions(std::vector<Vector3>{{2, -3, 0}, {6, -3, 0}, {2, 3, 0}, {6, 3, 0}});
+    PngImage shot = frame();
+    ASSERT_EQ(shot.width, 160);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * 160 + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    // 12 pixels a unit around the centre (80, 60); rows count from the bottom.
+    EXPECT_EQ(pixel(44, 60), (std::vector<int>{0, 255, 0})) << "on the first leg";
+    EXPECT_EQ(pixel(80, 84), (std::vector<int>{0, 255, 0})) << "on the second leg, past the corner";
+    EXPECT_EQ(pixel(44, 72), (std::vector<int>{0, 0, 0})) << "a unit beside the first leg";
+    EXPECT_EQ(pixel(128, 24), (std::vector<int>{255, 0, 0})) << "the lower segment";
+    EXPECT_EQ(pixel(128, 96), (std::vector<int>{255, 0, 0})) << "the upper segment";
+    EXPECT_EQ(pixel(128, 60), (std::vector<int>{0, 0, 0})) << "nothing joins the two segments";
 }
 
 class Labeller : public Component {
