@@ -1,6 +1,7 @@
 #include "engine/core/Instantiate.h"
 
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +103,12 @@ SceneObject* instantiate(Engine& engine, const Template& tmpl, Transform* parent
 SceneObject* instantiate(Engine& engine, const SceneObject& original, Transform* parent) {
     if (original.isDestroyed()) {
         Log::error("instantiate: '" + original.name() + "' is destroyed");
+        return nullptr;
+    }
+    if (parent && parent->level() + original.transform()->subtreeHeight() > kMaxSceneDepth) {
+        // Checked before anything is cloned: refusing a level half-way would leave a torn copy behind.
+        Log::error("instantiate: a copy of '" + original.name() + "' under '" + parent->sceneObject()->name() +
+                   "' would nest deeper than " + std::to_string(kMaxSceneDepth) + " levels");
         return nullptr;
     }
     World& world = engine.world();

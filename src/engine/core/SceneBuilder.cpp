@@ -267,8 +267,9 @@ bool SceneBuilder::build(const nlohmann::json& objects, Transform* parent, std::
     Build b(world_, resources_, layers_, source_, sceneLevel_);
     try {
         if (!objects.is_array()) throw BuildFailure{source_ + ": \"objects\" must be an array"};
+        const int topLevel = (parent ? parent->level() : 0) + 1;
         for (size_t i = 0; i < objects.size(); ++i)
-            b.buildObject(objects[i], parent, "", i, true);
+            b.buildObject(objects[i], parent, "", i, true, topLevel);
         b.resolveReferences();
     } catch (const BuildFailure& failure) {
         error = failure.text;

@@ -4,22 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
+
 namespace fern {
 
 class LayerTable;
 class Resources;
 class SceneObject;
-class Transform;
 class World;
 
 // Builds object trees from the scene format: scenes (several roots, which may refer to each other through
 // "..") and templates (one root; references stay inside it). Every failure names the source file, the object
 // path and, where it applies, the component and field. The caller holds the world's lifecycle around build()
-// and releases it once the objects should wake up; on failure nothing built is left behind.
-// The deepest object nesting a scene or template may have ("children" inside "children"); a deeper file is
-// refused with an error that names it. Real UI trees stay far below it.
-inline constexpr int kMaxSceneDepth = 256;
-
+// and releases it once the objects should wake up; on failure nothing built is left behind. Objects built
+// under a parent count its levels too: a file that would nest deeper than kMaxSceneDepth there is refused.
 class SceneBuilder {
 public:
     SceneBuilder(World& world, Resources& resources, const LayerTable& layers, std::string source,

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/SceneBuilder.h"
+#include "engine/core/Transform.h"
 
 namespace fern {
 

@@ -153,6 +153,11 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         Log::error("cannot put '" + owner->name() + "' under a transform of another world");
         return;
     }
+    if (parent && parent->level() + subtreeHeight() > kMaxSceneDepth) {
+        Log::error("cannot put '" + owner->name() + "' under '" + parent->sceneObject()->name() +
+                   "': objects would nest deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+        return;
+    }
     Vector3 worldPosition, worldScale;
     Quaternion worldRotation;
     if (worldPositionStays) {
@@ -185,6 +190,25 @@ Transform* Transform::root() const {
     while (t->parent_)
         t = t->parent_;
     return const_cast<Transform*>(t);
+}
+
+int Transform::level() const {
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) ++n;
+    return n;
+}
+
+int Transform::subtreeHeight() const {
+    // Level by level rather than by recursion: this runs before a re-parent is allowed, on any tree.
+    int height = 0;
+    std::vector<const Transform*> row{this}, next;
+    while (!row.empty()) {
+        ++height;
+        next.clear();
+        for (const Transform* t : row) next.insert(next.end(), t->children_.begin(), t->children_.end());
+        row.swap(next);
+    }
+    return height;
 }
 
 bool Transform::isChildOf(const Transform* ancestor) const {

@@ -11,6 +11,10 @@
 
 namespace fern {
 
+// The deepest a hierarchy may nest (a root object is level 1), whether it comes from a file or from scripts:
+// walks of the tree recurse, so no input may run the stack out. Real UI trees stay far below it.
+inline constexpr int kMaxSceneDepth = 256;
+
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy itself: the parent
 // and the ordered children. World values and matrices are cached and recomputed on the first read after a
 // change anywhere above.
@@ -67,12 +71,17 @@ public:
 
     Transform* parent() const { return parent_; }
     // Reparents (null: to the root). With worldPositionStays the world pose is kept and the local values
-    // change; without it the local values are kept. Making an object its own descendant is refused.
+    // change; without it the local values are kept. Making an object its own descendant, or nesting deeper
+    // than kMaxSceneDepth, is refused.
     // Updates activeInHierarchy of the subtree and sends onEnable / onDisable as needed.
     void setParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
     // True when this is `ancestor` or below it.
     bool isChildOf(const Transform* ancestor) const;
+    // Levels from the root down to this transform (a root is 1), and from this transform down to its deepest
+    // descendant (a leaf is 1).
+    int level() const;
+    int subtreeHeight() const;
 
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* child(int index) const;  // null out of range

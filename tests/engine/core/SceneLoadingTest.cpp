@@ -9,6 +9,7 @@
 #include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 
 namespace fern::test {
 namespace {
@@ -223,6 +224,19 @@ TEST_F(SceneLoadingTest, NestingDeeperThanTheLimitIsALoadErrorNamingTheFile) {
     LogCapture log;
     EXPECT_EQ(engine->resources().load<Template>("deep"), nullptr);
     EXPECT_TRUE(log.contains("deep.template.json: objects nest deeper than"));
+
+    // A template within the limit still may not take a parent's levels past it.
+    dir.write("Data/Resources/half.template.json", nestedObjects(kMaxSceneDepth / 2 + 1));
+    Template* half = engine->resources().load<Template>("half");
+    ASSERT_NE(half, nullptr);
+    SceneObject* top = instantiate(*half, nullptr, &error);
+    ASSERT_NE(top, nullptr) << error;
+    Transform* middle = top->transform();
+    while (middle->level() < kMaxSceneDepth / 2) middle = middle->child(0);
+    EXPECT_EQ(instantiate(*half, middle, &error), nullptr);
+    EXPECT_THAT(error, HasSubstr("half.template.json: objects nest deeper than"));
+    EXPECT_EQ(middle->childCount(), 1);
+    EXPECT_NE(instantiate(*half, middle->parent()->parent(), &error), nullptr) << error;
 }
 
 TEST_F(SceneLoadingTest, MissingSceneAndBadNamesAreErrors) {

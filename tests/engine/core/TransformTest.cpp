@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CoreTestSupport.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 
@@ -122,6 +125,40 @@ TEST_F(TransformTest, ParentingIntoOwnSubtreeIsRefused) {
     EXPECT_EQ(a->parent(), nullptr);
     EXPECT_EQ(b->parent(), a);
     EXPECT_TRUE(log.contains("under its own descendant"));
+}
+
+// Scripts can build trees by re-parenting in a loop; every walk of the tree recurses, so a hierarchy deeper
+// than the limit is refused however it is built, and a refused step changes nothing.
+TEST_F(TransformTest, HierarchiesDeeperThanTheLimitAreRefused) {
+    LogCapture log;
+    const size_t before = engine->world().objectCount();
+    std::vector<Transform*> chain{make("root")};
+    while (static_cast<int>(chain.size()) < kMaxSceneDepth) chain.push_back(make("n", chain.back()));
+    EXPECT_EQ(chain.back()->level(), kMaxSceneDepth);
+    EXPECT_EQ(chain.front()->subtreeHeight(), kMaxSceneDepth);
+    EXPECT_FALSE(log.contains("deeper than"));
+
+    Transform* extra = make("extra", chain.back());
+    EXPECT_EQ(extra->parent(), nullptr);
+    EXPECT_TRUE(log.contains("cannot put 'extra' under 'n': objects would nest deeper than 256 levels"));
+
+    // A two-level subtree fits one level higher up, and not at the bottom.
+    Transform* pair = make("pair");
+    make("leaf", pair);
+    pair->setParent(chain[kMaxSceneDepth - 3], false);
+    EXPECT_EQ(pair->parent(), chain[kMaxSceneDepth - 3]);
+    pair->setParent(chain.back(), false);
+    EXPECT_EQ(pair->parent(), chain[kMaxSceneDepth - 3]);
+
+    // Copying the whole chain under its own middle would double its depth: refused before anything is built.
+    size_t objects = engine->world().objectCount();
+    EXPECT_EQ(instantiate(*chain.front()->sceneObject(), chain[10]), nullptr);
+    EXPECT_EQ(engine->world().objectCount(), objects);
+    EXPECT_TRUE(log.contains("would nest deeper than 256 levels"));
+    EXPECT_NE(instantiate(*chain[kMaxSceneDepth - 10]->sceneObject(), chain[5]), nullptr);
+
+    engine->world().destroyImmediate(chain.front()->sceneObject());
+    EXPECT_EQ(engine->world().objectCount(), before + 1);  // only "extra", refused, stayed a root
 }
 
 TEST_F(TransformTest, ChildrenKeepTheirOrderAndSiblingIndexMovesThem) {
