@@ -12,15 +12,15 @@ namespace fern::fuzz {
 namespace {
 
 struct Span {
-    size_t begin;         // the '{'
-    size_t end;           // one past the matching '}'
-    long keyedParent;     // the object whose `key` array holds this one directly, or -1
+    size_t begin;      // the '{'
+    size_t end;        // one past the matching '}'
+    long keyedParent;  // the object whose `key` array holds this one directly, or -1
 };
 
 struct Bracket {
     size_t at;
-    bool keyedArray;      // '[' right after the key
-    long objectIndex;     // for '{': index of the span it will become
+    bool keyedArray;   // '[' right after the key
+    long objectIndex;  // for '{': index of the span it will become
 };
 
 // Walks the brackets outside JSON strings; unmatched ones (the input may be anything) are skipped. Calls
@@ -104,7 +104,8 @@ size_t mutateNesting(uint8_t* data, size_t size, size_t maxSize, unsigned seed, 
         if (!closed(static_cast<long>(i))) continue;
         if (closed(spans[i].keyedParent)) keyed.emplace_back(spans[i].keyedParent, i);
         for (size_t o = 0; o < spans.size() && any.size() < 4096; ++o)
-            if (o != i && closed(static_cast<long>(o)) && spans[i].begin > spans[o].begin && spans[i].end < spans[o].end)
+            if (o != i && closed(static_cast<long>(o)) && spans[i].begin > spans[o].begin &&
+                spans[i].end < spans[o].end)
                 any.emplace_back(o, i);
     }
     const auto& pairs = keyed.empty() ? any : keyed;
@@ -114,14 +115,17 @@ size_t mutateNesting(uint8_t* data, size_t size, size_t maxSize, unsigned seed, 
     const Span outer = spans[o], inner = spans[i];
     const size_t prefix = inner.begin - outer.begin, suffix = outer.end - inner.end;
     size_t times = size_t{1} << (random() % 10);
-    while (times > 0 && size + times * (prefix + suffix) > maxSize) times /= 2;
+    while (times > 0 && size + times * (prefix + suffix) > maxSize)
+        times /= 2;
     if (times == 0) return 0;
 
     const char* bytes = reinterpret_cast<const char*>(data);
     std::string out(bytes, outer.begin);
-    for (size_t n = 0; n < times; ++n) out.append(bytes + outer.begin, prefix);
+    for (size_t n = 0; n < times; ++n)
+        out.append(bytes + outer.begin, prefix);
     out.append(bytes + inner.begin, inner.end - inner.begin);
-    for (size_t n = 0; n < times; ++n) out.append(bytes + inner.end, suffix);
+    for (size_t n = 0; n < times; ++n)
+        out.append(bytes + inner.end, suffix);
     out.append(bytes + outer.end, size - outer.end);
     std::memcpy(data, out.data(), out.size());
     return out.size();

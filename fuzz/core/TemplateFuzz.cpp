@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "NestingMutator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
-#include "NestingMutator.h"
 
 // libFuzzer reads counters in this section as extra coverage features (on Linux).
 __attribute__((section("__libfuzzer_extra_counters"))) static uint8_t nestingDepthSeen[64];
@@ -24,7 +24,8 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
     if (seed % 4 == 0)
-        if (size_t nested = fern::fuzz::mutateNesting(data, size, maxSize, seed / 4, "children")) return nested;
+        if (size_t nested = fern::fuzz::mutateNesting(data, size, maxSize, seed / 4, "children"))
+            return nested;
     return LLVMFuzzerMutate(data, size, maxSize);
 }
 
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return new fern::Engine(dir);
     }();
 
-    nestingDepthSeen[std::min<size_t>(fern::fuzz::keyedArrayDepth(data, size, "children") / 8, sizeof nestingDepthSeen - 1)] = 1;
+    nestingDepthSeen[std::min<size_t>(fern::fuzz::keyedArrayDepth(data, size, "children") / 8,
+                                      sizeof nestingDepthSeen - 1)] = 1;
 
     std::string error;
     std::string_view json(reinterpret_cast<const char*>(data), size);

@@ -107,8 +107,9 @@ SceneObject* instantiate(Engine& engine, const SceneObject& original, Transform*
     }
     if (parent && parent->level() + original.transform()->subtreeHeight() > kMaxSceneDepth) {
         // Checked before anything is cloned: refusing a level half-way would leave a torn copy behind.
-        Log::error("instantiate: a copy of '" + original.name() + "' under '" + parent->sceneObject()->name() +
-                   "' would nest deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+        Log::error("instantiate: a copy of '" + original.name() + "' under '" +
+                   parent->sceneObject()->name() + "' would nest deeper than " +
+                   std::to_string(kMaxSceneDepth) + " levels");
         return nullptr;
     }
     World& world = engine.world();
