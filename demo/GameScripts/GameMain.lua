@@ -47,22 +47,9 @@ local function start()
     end)
     LuaHandleHost.Instance:Invoke("GameMain.Greet", "commander")
 
-    -- The demo's panel ships with the demo's scripts and resources; a build that leaves it out still runs.
-    local found, DemoPanel = pcall(require, "Demo.DemoPanel")
-    if found then
-        GameMain.DemoPanel = DemoPanel
-        DemoPanel.Show()
-    else
-        LogUitl.LogWarning("GameMain: no demo panel: " .. tostring(DemoPanel))
-    end
-
-    local battle, BattleView = pcall(require, "Demo.BattleView")
-    if battle then
-        GameMain.BattleView = BattleView
-        BattleView.Show()
-    else
-        LogUitl.LogWarning("GameMain: no battle view: " .. tostring(BattleView))
-    end
+    -- The game itself: its menu, levels, battles and results.
+    GameMain.Game = require "Fernwick.Game"
+    GameMain.Game.Start()
 
     StartCoroutine(function()
         WaitForFrames(2)
