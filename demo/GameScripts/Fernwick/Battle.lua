@@ -263,6 +263,7 @@ function Battle.Start(level, onFinished)
     }
     state.world = SceneObject.Instantiate(Resources.Load("Fernwick/BattleWorld"))
     state.cameraObject = SceneObject.Instantiate(Resources.Load(Settings.BattleCamera()))
+    state.world.name, state.cameraObject.name = "BattleWorld", "BattleCamera"
     state.camera = state.cameraObject:GetComponent("Camera")
     state.draw = state.world:GetComponent("DrawLineBehaviour")
     local gesture = showHud(level)

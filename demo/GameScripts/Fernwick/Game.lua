@@ -61,6 +61,8 @@ function Game.Start()
         Panels.RefreshTexts()
     end)
     Game.Go("menu")
+    -- The loading screen of the start-up stays until the game's own first screen is up.
+    Panels.Close("GameLoadPanel")
 end
 
 return Game
