@@ -20,25 +20,23 @@ function Player:say(text)
     print("    " .. text)
 end
 
--- One frame; the new log lines are kept (and echoed when the game speaks).
+-- One frame; every new log line is kept, and the game's own lines (and errors) are echoed when asked.
 function Player:step(n)
     for _ = 1, n or 1 do
         fernhost.step(Player.FRAME)
         self.frames = self.frames + 1
         for _, e in ipairs(fernhost.logs()) do
-            local line = e.text:match("=>(Fernwick: .*)$") or e.text:match("=>(GameMain: .*)$")
-            if line then
-                self.lines[#self.lines + 1] = line
-                if self.echo then self:say(line) end
-            elseif e.level == "error" or e.level == "fatal" then
-                self.lines[#self.lines + 1] = "[" .. e.level .. "] " .. e.text
-                if self.echo then self:say("[" .. e.level .. "] " .. e.text) end
+            self.lines[#self.lines + 1] = e.text
+            local said = e.text:match("=>(Fernwick: .*)$") or e.text:match("=>(GameMain: .*)$")
+            if self.echo and said then self:say(said) end
+            if self.echo and (e.level == "error" or e.level == "exception") then
+                self:say("[" .. e.level .. "] " .. e.text:match("^[^\n]*"))
             end
         end
     end
 end
 
--- Steps until a game line contains `text` (from the lines not yet consumed); the line, or an error after
+-- Steps until a log line contains `text` (from the lines not yet consumed); the line, or an error after
 -- the frame limit.
 function Player:waitFor(text, limit)
     limit = limit or self.frameLimit
@@ -57,12 +55,12 @@ function Player:waitFor(text, limit)
     end
 end
 
--- Whether any line so far contains `text`.
+-- The first log line so far that contains `text`, or nil.
 function Player:said(text)
     for _, line in ipairs(self.lines) do
-        if line:find(text, 1, true) then return true end
+        if line:find(text, 1, true) then return line end
     end
-    return false
+    return nil
 end
 
 -- The object at `path` ("Panel/Child/..."), the first part found by name anywhere, the rest below it.

@@ -54,7 +54,10 @@ end
 
 function Profile.TotalStars()
     local total = 0
-    for _, n in pairs(Profile.data.stars) do total = total + n end
+    -- Decoded AMF3 objects also carry their class name ("_class").
+    for _, n in pairs(Profile.data.stars) do
+        if type(n) == "number" then total = total + n end
+    end
     return total
 end
 

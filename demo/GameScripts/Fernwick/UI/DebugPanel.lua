@@ -5,7 +5,7 @@ local Log = require "Fernwick.Log"
 
 local DebugPanel = {}
 
-DebugPanel.NAME = "Debug"
+DebugPanel.NAME = "DebugPanel"
 
 function DebugPanel.Show()
     local panel = Panels.Show(DebugPanel.NAME, "Fernwick/Debug", Panels.LAYER.debug)

@@ -6,7 +6,7 @@ local MessagePanel = require "Fernwick.UI.MessagePanel"
 
 local SettingsPanel = {}
 
-SettingsPanel.NAME = "Settings"
+SettingsPanel.NAME = "SettingsPanel"
 
 local function fillQualities(drop)
     drop:CleanOptions()
