@@ -84,8 +84,16 @@ local function circleOnScreen()
     return points
 end
 
-local function chooseLanguage(item, code)
+-- Opens the language drop-down and taps its n-th item (from 0).
+local function chooseLanguage(n, code)
     player:tap("MainMenu/Language")
+    local list = player:find("MainMenu/Language/Dropdown List").transform
+    local item
+    for k = 0, list.childCount - 1 do
+        local name = list:GetChild(k).sceneObject.name
+        if name:find("Item " .. n .. ":", 1, true) == 1 then item = name end
+    end
+    check(item ~= nil, "the drop-down shows item " .. n)
     player:tap("MainMenu/Language/Dropdown List/" .. item)
     player:waitFor("language loaded: " .. code)
     player:step(2)
@@ -96,11 +104,11 @@ local function playRound()
     check(player:said("profile: 0 stars, 0 coins"), "a new player starts with nothing")
     shot("menu")
 
-    chooseLanguage("Item 2: العربية", "arab")
+    chooseLanguage(2, "arab")
     local title = player:find("MainMenu/Title"):GetComponent("Text")
     check(title.text ~= "Fernwick Demo" and title.alignment == 4, "the title is in Arabic: " .. title.text)
     shot("menu_arabic")
-    chooseLanguage("Item 0: English", "en")
+    chooseLanguage(0, "en")
     check(title.text == "Fernwick Demo", "the title is in English again: " .. title.text)
 
     player:tap("MainMenu/Levels")

@@ -7,8 +7,14 @@ local Log = require "Fernwick.Log"
 local MainMenu = {}
 
 MainMenu.NAME = "MainMenu"
--- The languages offered, in the menu's order, each named in its own language.
-MainMenu.LANGUAGES = { { code = "en", name = "English" }, { code = "fr", name = "Français" }, { code = "arab", name = "العربية" } }
+-- The languages offered, in the menu's order, each named in its own language. The drop-down shows its texts
+-- as they are, whatever the current language, so the Arabic name is written in its joined letter forms in
+-- visual order (what the right-to-left text component makes of "العربية").
+MainMenu.LANGUAGES = {
+    { code = "en", name = "English" },
+    { code = "fr", name = "Français" },
+    { code = "arab", name = "ﺔﻴﺑﺮﻌﻟﺍ" },
+}
 
 local function bindLanguages(panel)
     local drop = panel:Component("Language", "Game.UIDropDownBehaviour")
