@@ -18,6 +18,7 @@ end
 
 function Player:say(text)
     print("    " .. text)
+    io.stdout:flush()
 end
 
 -- One frame; every new log line is kept, and the game's own lines (and errors) are echoed when asked.

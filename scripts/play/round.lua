@@ -140,7 +140,9 @@ local function playRound()
     player:waitFor("shield raised", 30)
     player:step(20)
     shot("battle")
+    local marched = player.frames
     player:waitFor("every unit arrived", 3000)
+    player:say(string.format("the army marched for %.1f s", (player.frames - marched) * Player.FRAME))
     player:waitFor("panel Result shown")
 
     player:tap("Result/Box/Double")

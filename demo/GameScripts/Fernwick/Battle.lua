@@ -159,7 +159,11 @@ end
 
 local function onGesture(id, score)
     if state == nil or state.finished then return end
-    Log.Step("battle: stroke %s (%.2f)", id, score)
+    if id == nil or id == "" then
+        Log.Step("battle: a stroke that is no gesture")
+    else
+        Log.Step("battle: stroke %s (%.2f)", id, score)
+    end
     if id == "circle" and state.marching then castShield() end
 end
 
