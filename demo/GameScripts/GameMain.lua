@@ -47,9 +47,15 @@ local function start()
     end)
     LuaHandleHost.Instance:Invoke("GameMain.Greet", "commander")
 
-    -- The game itself: its menu, levels, battles and results.
-    GameMain.Game = require "Fernwick.Game"
-    GameMain.Game.Start()
+    -- The game itself (its menu, levels, battles and results) ships with the demo's scripts and resources; a
+    -- build that leaves it out still runs.
+    local found, Game = pcall(require, "Fernwick.Game")
+    if found then
+        GameMain.Game = Game
+        Game.Start()
+    else
+        LogUitl.LogWarning("GameMain: no game scripts: " .. tostring(Game))
+    end
 
     StartCoroutine(function()
         WaitForFrames(2)

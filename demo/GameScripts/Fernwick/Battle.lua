@@ -61,6 +61,28 @@ local function burst(name, position)
     particles:Play()
 end
 
+-- The blocking parts of a tile: walls block on the sides they show, crates on their cell. The grid scan sees
+-- their colliders (layers Wall and Obstacle).
+local BLOCKERS = {
+    Walls = {
+        top = { Vector3.new(0, 0.5, 0.45), Vector3.new(1, 1, 0.1) },
+        bottom = { Vector3.new(0, 0.5, -0.45), Vector3.new(1, 1, 0.1) },
+        left = { Vector3.new(-0.45, 0.5, 0), Vector3.new(0.1, 1, 1) },
+        right = { Vector3.new(0.45, 0.5, 0), Vector3.new(0.1, 1, 1) },
+    },
+    Boxes = { collider = { Vector3.new(0, 0.5, 0), Vector3.new(0.8, 1, 0.8) } },
+}
+
+local function addBlockers(tile, list)
+    for part, shape in pairs(BLOCKERS[list] or {}) do
+        local t = tile.transform:Find(part)
+        if t and t.sceneObject.activeSelf then
+            t.localPosition = shape[1]
+            t.sceneObject:AddComponent("BoxCollider").size = shape[2]
+        end
+    end
+end
+
 local function restoreTiles(node, map)
     local colorGrid = state.world.transform:Find("ColorGrid").sceneObject:GetComponent("ColorGridBehaviour")
     local root = state.world.transform:Find("Functionality")
@@ -72,6 +94,7 @@ local function restoreTiles(node, map)
             local tile = SceneObject.Instantiate(template)
             tile.transform:SetParent(root, false)
             tile:GetComponent(kind.component):RecoverFromData(colorGrid, record)
+            addBlockers(tile, kind.list)
             local marker = state.draw:DrawTCircle(tile.transform, Vector3.zero, kind.radius, kind.style)
             if kind.list == "Boxes" or kind.list == "Mines" then
                 state.pickups[#state.pickups + 1] = {

@@ -52,7 +52,12 @@ function Game.NextLevel()
     return 1
 end
 
+-- False when the application folder lacks the game's resources (a build of the host's own tests, say).
 function Game.Start()
+    if Resources.Load("Fernwick/MainMenu") == nil then
+        Log.Warning("the game's panels are not in this application; the game does not start")
+        return false
+    end
     Profile.Load()
     Shop.Start()
     -- Texts the scripts fill follow the language too.
@@ -63,6 +68,7 @@ function Game.Start()
     Game.Go("menu")
     -- The loading screen of the start-up stays until the game's own first screen is up.
     Panels.Close("GameLoadPanel")
+    return true
 end
 
 return Game
