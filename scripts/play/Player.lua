@@ -75,10 +75,11 @@ function Player:find(path)
     return object
 end
 
--- The screen point (pixels from the lower left, as pointers report them) at the centre of a UI object.
+-- The screen point (pixels from the lower left, as pointers report them) at the centre of a UI object, given
+-- by its path or itself.
 function Player:screenPoint(path)
-    local object = self:find(path)
-    if object == nil then error("no \"" .. path .. "\" on the screen", 3) end
+    local object = type(path) == "string" and self:find(path) or path
+    if object == nil then error("no \"" .. tostring(path) .. "\" on the screen", 3) end
     local c = object:GetComponent("RectTransform"):GetWorldCorners()
     local centre = (c[1] + c[3]) * 0.5
     local p = Game.PanelManager.UICamera:WorldToScreenPoint(centre)

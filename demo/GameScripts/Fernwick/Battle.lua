@@ -107,12 +107,21 @@ local function restoreTiles(node, map)
     return count
 end
 
+-- The army stands in ranks at the bottom of the map: four abreast, or ten for a large army.
+local function ranks(count)
+    if count <= 8 then return 4, 1.2 end
+    return 10, 0.9
+end
+
 local function spawnUnits(count)
     local template = Resources.Load("Units/Unit")
+    local abreast, spacing = ranks(count)
+    local left = 4.5 - (abreast - 1) * spacing / 2
     for i = 1, count do
         local object = SceneObject.Instantiate(template)
         object.name = "Unit" .. i
-        object.transform.position = Vector3.new(2.5 + (i - 1) % 4 * 1.2, 0, 1 + math.floor((i - 1) / 4) * 1.2)
+        object.transform.position = Vector3.new(left + (i - 1) % abreast * spacing, 0,
+            0.6 + math.floor((i - 1) / abreast) * spacing)
         local unit = { name = object.name, object = object, pf = object:GetComponent("CxAstarPF"), next = 1 }
         unit.ring = state.draw:DrawTCircle(object.transform, Vector3.zero, 0.4, STYLE.unit)
         state.units[i] = unit
@@ -126,7 +135,9 @@ local function armyCentre()
 end
 
 local function formationOffset(i)
-    return Vector3.new(((i - 1) % 4 - 1.5) * 0.9, 0, -math.floor((i - 1) / 4) * 0.9)
+    local abreast, spacing = ranks(#state.units)
+    spacing = math.min(spacing, 0.9)
+    return Vector3.new(((i - 1) % abreast - (abreast - 1) / 2) * spacing, 0, -math.floor((i - 1) / abreast) * spacing)
 end
 
 local function march()
