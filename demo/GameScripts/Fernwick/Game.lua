@@ -22,7 +22,13 @@ states.levels = {
 
 states.battle = {
     enter = function(level)
-        local info = Levels.Get(level) or Levels.Get(1)
+        local info = Levels.Get(level)
+        if info == nil then
+            -- The level table comes with the data configuration; without it there is nothing to play yet.
+            Log.Warning("no level %s in the level table", tostring(level))
+            require("Fernwick.UI.MessagePanel").Show("message.nolevels", function() Game.Go("menu") end)
+            return
+        end
         require("Fernwick.Battle").Start(info, function(result) Game.Go("result", result) end)
     end,
     exit = function() require("Fernwick.Battle").Stop() end,
