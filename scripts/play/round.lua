@@ -159,8 +159,9 @@ local function playRound()
     player:waitFor("panel DebugPanel shown")
     player:tap("DebugPanel/Box/RaiseError")
     player:waitFor("deliberate script error")
-    -- The error reporter sends what it holds every few seconds.
+    -- The error reporter sends what it holds every few seconds; the upload itself ends a little later.
     player:waitFor("End Send Error Report", 30 * 8)
+    player:waitFor("Send Data Complete", 30 * 10)
     player:tap("DebugPanel/Box/Close")
     player:step(5)
 end
