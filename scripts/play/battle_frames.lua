@@ -3,10 +3,14 @@
 -- of the march (wall time). Prints the count, median, 95th percentile and mean of the frames' wall time, and the draw
 -- calls of the last frame.
 --   fernhost --app APP --headless --render gl|null --set screen_width=1334 --set screen_height=750 \
---       --exec scripts/play/battle_frames.lua [FRAMES]
+--       --exec scripts/play/battle_frames.lua [FRAMES] [--no-lines]
+-- --no-lines switches the battle's line renderers off while measuring, so the difference is what the lines cost.
 local folder = arg[0] and arg[0]:match("^(.*)/[^/]*$") or "."
 local Player = dofile(folder .. "/Player.lua")
-local measured = tonumber(arg[1]) or 300
+local measured, noLines = 300, false
+for _, a in ipairs(arg) do
+    if a == "--no-lines" then noLines = true elseif tonumber(a) then measured = tonumber(a) end
+end
 
 local player = Player.new { echo = false }
 player:boot(Screen.width, Screen.height)
@@ -46,6 +50,14 @@ end
 player:drag(route)
 player:waitFor("the army marches")
 
+if noLines then
+    local root = SceneObject.Find("BattleWorld").transform:Find("LineRenderRoot")
+    for k = 0, root.childCount - 1 do
+        local line = root:GetChild(k).sceneObject:GetComponent("LineRenderer")
+        if line then line.enabled = false end
+    end
+end
+
 local times = {}
 for i = 1, measured do
     local t0 = Time.realtimeSinceStartup
@@ -56,6 +68,6 @@ fernhost.logs()
 local total = 0
 for _, t in ipairs(times) do total = total + t end
 table.sort(times)
-print(string.format("battle of 50 units, %dx%d, %d frames: median %.2f ms, p95 %.2f ms, mean %.2f ms, %d draw calls",
-    Screen.width, Screen.height, #times, times[math.ceil(#times / 2)], times[math.ceil(#times * 0.95)],
+print(string.format("battle of 50 units%s, %dx%d, %d frames: median %.2f ms, p95 %.2f ms, mean %.2f ms, %d draw calls",
+    noLines and " (lines off)" or "", Screen.width, Screen.height, #times, times[math.ceil(#times / 2)], times[math.ceil(#times * 0.95)],
     total / #times, fernhost.drawCalls()))
