@@ -47,21 +47,14 @@ local function start()
     end)
     LuaHandleHost.Instance:Invoke("GameMain.Greet", "commander")
 
-    -- The demo's panel ships with the demo's scripts and resources; a build that leaves it out still runs.
-    local found, DemoPanel = pcall(require, "Demo.DemoPanel")
+    -- The game itself (its menu, levels, battles and results) ships with the demo's scripts and resources; a
+    -- build that leaves it out still runs.
+    local found, Game = pcall(require, "Fernwick.Game")
     if found then
-        GameMain.DemoPanel = DemoPanel
-        DemoPanel.Show()
+        GameMain.Game = Game
+        Game.Start()
     else
-        LogUitl.LogWarning("GameMain: no demo panel: " .. tostring(DemoPanel))
-    end
-
-    local battle, BattleView = pcall(require, "Demo.BattleView")
-    if battle then
-        GameMain.BattleView = BattleView
-        BattleView.Show()
-    else
-        LogUitl.LogWarning("GameMain: no battle view: " .. tostring(BattleView))
+        LogUitl.LogWarning("GameMain: no game scripts: " .. tostring(Game))
     end
 
     StartCoroutine(function()

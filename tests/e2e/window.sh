@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # fernhost in a real window: a virtual X display (Xvfb), the demo opened without --headless, a mouse click on
-# its Attack button sent to the window through the X server (SDL reads it like a player's click), and the
-# demo's script logging the attack. Then SIGTERM ends the run through the application's quit notices.
+# the game menu's Levels button sent to the window through the X server (SDL reads it like a player's click),
+# and the game's script opening its level list. Then SIGTERM ends the run through the application's quit notices.
 # Exits 77 (skipped) with a message where Xvfb or xdotool is missing.
 #   window.sh FERNHOST DEMO_DIR
 set -u
@@ -44,33 +44,33 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname
 
 cp -r "$demo" "$tmp/app"
 rm -rf "$tmp/app/WritablePath"
-# A 540 x 960 window: half the design size, so the Attack button (at -250, 600 from the centre of 1080 x 1920)
-# is at (145, 180) from the window's top-left corner.
+# A 540 x 960 window: half the design size, so the Levels button (at 0, -20 from the centre of 1080 x 1920)
+# is at (270, 490) from the window's top-left corner.
 "$fernhost" --app "$tmp/app" --set screen_width=540 --set screen_height=960 --frames 3000 \
     >"$tmp/fernhost.log" 2>&1 &
 host_pid=$!
 
 window=
 for _ in $(seq 200); do
-    grep -q "DemoPanel: shown DemoPanel" "$tmp/fernhost.log" 2>/dev/null &&
+    grep -q "Fernwick: panel MainMenu shown" "$tmp/fernhost.log" 2>/dev/null &&
         window=$(xdotool search --name '^fernhost$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
-    kill -0 "$host_pid" 2>/dev/null || fail "fernhost ended before its window showed the demo"
+    kill -0 "$host_pid" 2>/dev/null || fail "fernhost ended before its window showed the game"
     sleep 0.1
 done
-[ -n "$window" ] || fail "no fernhost window showing the demo"
+[ -n "$window" ] || fail "no fernhost window showing the game"
 grep -q "gl device: SDL window" "$tmp/fernhost.log" || fail "fernhost did not draw into its window"
 
-attacked=
+opened=
 for _ in $(seq 5); do
-    xdotool mousemove --window "$window" 145 180 click 1
+    xdotool mousemove --window "$window" 270 490 click 1
     for _ in $(seq 20); do
-        grep -q "DemoPanel: attack DemoPanel" "$tmp/fernhost.log" && attacked=1 && break
+        grep -q "Fernwick: state menu -> levels" "$tmp/fernhost.log" && opened=1 && break
         sleep 0.1
     done
-    [ -n "$attacked" ] && break
+    [ -n "$opened" ] && break
 done
-[ -n "$attacked" ] || fail "the click on the Attack button did not reach the demo"
+[ -n "$opened" ] || fail "the click on the Levels button did not reach the game"
 
 kill -TERM "$host_pid"
 wait "$host_pid"

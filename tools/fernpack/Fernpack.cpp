@@ -90,6 +90,10 @@ constexpr const char* kServeUsage =
     "  /update              the body of DIR/update.json (the version answer)\n"
     "  /config?name=X       the body of DIR/config/X.xml (the remote data configuration)\n"
     "  /<P><path>           DIR/<path>: configs/<hash>.bytes and assets/<name>_<hash>\n"
+    "and takes the crash-log uploads of development runs (point crash_log_url at the address):\n"
+    "  POST /logservice.php?file=F&...   an error batch, stored as DIR/crash-logs/<n>_F\n"
+    "  POST /crashreport.php?file=F&...  a native crash file, stored the same way\n"
+    "One line is printed per request, and per upload.\n"
     "--port 0 (the default) picks a free port. The first line printed is the server's address.\n"
     "P defaults to res_v1.2/, the path of the default res_url setting; --res-path \"\" serves the root.\n";
 

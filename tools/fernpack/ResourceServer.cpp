@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "CrashLogInbox.h"
 #include "engine/io/Files.h"
 #include "host/update/FilesConfig.h"
 
@@ -134,16 +135,46 @@ bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, L
         std::string path = req.path;
         while (!path.empty() && path.front() == '/')
             path.erase(path.begin());
-        // Only names a manifest could hold are looked up, so no request reaches outside the folder.
-        if (!path.starts_with(resPath_) ||
-            !host::Update_1_2::FilesConfig::SafeFileName(path.substr(resPath_.size()))) {
+        // Only names a manifest could hold are looked up, and never the stored crash logs.
+        const std::string file = path.starts_with(resPath_) ? path.substr(resPath_.size()) : std::string();
+        if (!path.starts_with(resPath_) || !host::Update_1_2::FilesConfig::SafeFileName(file) ||
+            file.starts_with(std::string(CrashLogInbox::kFolder) + "/")) {
             res.status = 404;
             res.set_content("not found\n", "text/plain");
             return;
         }
-        sendFile(dir_ / path.substr(resPath_.size()), "application/octet-stream", res);
+        sendFile(dir_ / file, "application/octet-stream", res);
     });
+    // Crash-log uploads: stored below the folder, one line each (instead of the request line).
+    inbox_ = std::make_unique<CrashLogInbox>(dir_);
+    server_->set_payload_max_length(CrashLogInbox::kMaxBytes);
+    const auto receive = [this](CrashLogInbox::Kind kind, const char* what) {
+        return [this, kind, what](const httplib::Request& req, httplib::Response& res) {
+            const std::string name = req.get_param_value("file");
+            std::string error;
+            const std::optional<CrashLogInbox::Stored> stored = inbox_->store(kind, name, req.body, error);
+            if (!stored) {
+                res.status = 400;
+                res.set_content(error + "\n", "text/plain");
+                if (log_) log_(std::string("crash log refused: ") + what + " \"" + name + "\": " + error);
+                return;
+            }
+            res.status = 200;
+            res.set_content("ok\n", "text/plain");
+            if (log_) {
+                std::string line = std::string("crash log: ") + what + " " + name + ", " +
+                                   std::to_string(req.body.size()) + " bytes";
+                if (kind == CrashLogInbox::Kind::ErrorBatch)
+                    line += ", " + std::to_string(stored->entries) + (stored->entries == 1 ? " entry" : " entries");
+                log_(line + " -> " + (fs::path(CrashLogInbox::kFolder) / stored->path.filename()).string());
+            }
+        };
+    };
+    server_->Post("/logservice.php", receive(CrashLogInbox::Kind::ErrorBatch, "error batch"));
+    server_->Post("/crashreport.php", receive(CrashLogInbox::Kind::CrashFile, "crash file"));
+
     server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (req.method == "POST" && (req.path == "/logservice.php" || req.path == "/crashreport.php")) return;
         if (log_)
             log_(req.method + " " + req.target + " -> " + std::to_string(res.status) + " (" +
                  std::to_string(res.body.size()) + " bytes)");

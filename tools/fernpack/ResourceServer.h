@@ -12,12 +12,19 @@ class Server;
 }
 
 namespace fern::tools {
+class CrashLogInbox;
+}
+
+namespace fern::tools {
 
 // The development server for one output folder of `fernpack build` (its server/ part), on the loopback
 // interface, answering as both of the game's servers:
 //   GET /update?...           the version answer, the body of update.json
 //   GET /config?name=<name>   the remote data configuration, the body of config/<name>.xml
 //   GET /<resPath><path>      the static resource layout: configs/<hash>.bytes and assets/<name>_<hash>
+// and as the crash-log server of development runs (see CrashLogInbox; one log line per upload):
+//   POST /logservice.php?file=<name>&...    an error batch of the error reporter
+//   POST /crashreport.php?file=<name>&...   a native crash file
 // A missing file answers 404; a path that would leave the folder answers 404 as well and is never opened, and
 // so does a symbolic link whose target lies outside the folder. Each connection has a thread of its own and is
 // closed after two seconds without a request, so idle connections cannot starve the others.
@@ -42,6 +49,7 @@ private:
     std::filesystem::path dir_;
     std::string resPath_;
     LogLine log_;
+    std::unique_ptr<CrashLogInbox> inbox_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -1,13 +1,16 @@
 #include "engine/input/EventSystem.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -440,7 +443,16 @@ bool EventSystem::deliver(const Ref<Component>& target, uint16_t entry, PointerE
     for (const Ref<Component>& receiver : receivers) {
         Component* r = receiver.get();
         if (!r || r->isDestroyed() || (r != c && !r->isActiveAndEnabled())) continue;
-        call(*dynamic_cast<PointerHandler*>(r), entry, data);
+        // A handler that fails (a script's click listener raising, say) is logged like a failing frame call,
+        // and the event goes on to the other receivers and the frame to its end.
+        const std::string_view type = r->type().name;
+        try {
+            call(*dynamic_cast<PointerHandler*>(r), entry, data);
+        } catch (const std::exception& e) {
+            Log::exception("pointer event of " + std::string(type) + " threw: " + e.what(), "");
+        } catch (...) {
+            Log::exception("pointer event of " + std::string(type) + " threw", "");
+        }
     }
     return true;
 }

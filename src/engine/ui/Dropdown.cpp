@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Instantiate.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -91,10 +92,16 @@ void Dropdown::buildList() {
     if (!item) return;
     SceneObject* itemObject = item->sceneObject();
     Transform* itemParent = itemObject->transform()->parent();
+    // The items stand one below the other, each one item's height under the one before.
+    RectTransform* itemRect = itemObject->rectTransform();
+    const Vector2 firstPosition = itemRect ? itemRect->anchoredPosition() : Vector2{};
+    const float itemHeight = itemRect ? itemRect->rect().height : 0.0f;
     Ref<Dropdown> self(this);
     for (size_t i = 0; i < options_.size(); ++i) {
         SceneObject* copy = instantiate(*itemObject, itemParent);
         if (!copy) continue;
+        if (RectTransform* rect = copy->rectTransform())
+            rect->setAnchoredPosition({firstPosition.x, firstPosition.y - itemHeight * static_cast<float>(i)});
         copy->setName("Item " + std::to_string(i) + ": " + options_[i].text);
         copy->setActive(true);
         if (auto* label = copy->getComponentInChildren<Text>(true)) label->setText(options_[i].text);

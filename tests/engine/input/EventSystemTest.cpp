@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "InputTestSupport.h"
+#include "engine/core/Log.h"
+#include "support/LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -156,6 +159,21 @@ TEST_F(EventSystemTest, EveryEnabledHandlerOfTheTargetObjectHearsTheEntry) {
     tap({500, 250});
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(takeCalls(), (Calls{"OK enter", "OK enter", "OK down", "OK up", "OK click", "OK exit"}));
+}
+
+// A click listener that throws (a script's raising, say) is logged as an exception; the other handlers of the
+// object still hear the event and the frame ends normally.
+TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndTheOthersStillHear) {
+    LogCapture log;
+    int clicks = 0;
+    Button* ok = button("OK", clicks);
+    ok->onClick().addListener([] { throw std::runtime_error("the listener failed"); });
+    auto* effect = ok->sceneObject()->addComponent<Recorder>();
+    effect->calls = &calls;
+    EXPECT_NO_THROW(tap({500, 250}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(takeCalls(), (Calls{"OK enter", "OK down", "OK up", "OK click", "OK exit"}));
+    EXPECT_TRUE(log.contains("pointer event of Button threw: the listener failed"));
 }
 
 TEST_F(EventSystemTest, OnlyTheFrontMostGraphicCounts) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -192,6 +193,12 @@ TEST_F(WidgetTest, DropdownValueFollowsItsOptions) {
     EXPECT_EQ(medium->sceneObject()->getComponentInChildren<Text>()->text(), "Medium");
     EXPECT_FALSE(medium->isOn());
     EXPECT_TRUE(static_cast<Toggle*>(toggles[2])->isOn());
+    // Each item one item's height below the one before.
+    const float itemHeight = item->rectTransform()->rect().height;
+    ASSERT_GT(itemHeight, 0.0f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(toggles[i]->sceneObject()->rectTransform()->anchoredPosition().y,
+                        -itemHeight * static_cast<float>(i));
 
     // Clicking an item chooses it and closes the list at the end of the frame.
     medium->onPointerClick(click);

@@ -114,6 +114,60 @@ TEST_F(FernpackServeTest, StartFailsForAMissingFolderOrATakenPort) {
     EXPECT_NE(error.find("cannot bind"), std::string::npos);
 }
 
+// The error reporter's batches and native crash files are stored under the folder, one file per upload
+// (two of the same name both kept), with one line each; names that are not plain file names are refused,
+// and the stored uploads are not served back.
+TEST_F(FernpackServeTest, StoresCrashLogUploadsWithOneLineEach) {
+    tools::ResourceServer server;
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    std::string error;
+    const fs::path root = folder.out / "server";
+    ASSERT_TRUE(server.start(root, 0, "res_v1.2/",
+                             [&](const std::string& line) {
+                                 std::lock_guard lock(linesMutex);
+                                 lines.push_back(line);
+                             },
+                             error))
+        << error;
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string batch("1766630000 [lua|ERROR]:first\0" "1766630001 [lua|ERROR]:second\0", 59);
+    const struct {
+        const char* target;
+        std::string body;
+        int status;
+    } uploads[] = {
+        {"/logservice.php?file=1766630001.log&device_id=abc&platform=linux", batch, 200},
+        {"/logservice.php?file=1766630001.log&device_id=abc", batch, 200},
+        {"/crashreport.php?file=native_1.crash&device_id=abc", std::string("\x7f" "ELF crash", 10), 200},
+        {"/logservice.php?file=..%2F..%2Fescape.log", batch, 400},
+        {"/crashreport.php?device_id=abc", "no name", 400},
+    };
+    for (const auto& upload : uploads) {
+        auto answer = client.Post(upload.target, upload.body, "application/octet-stream");
+        ASSERT_TRUE(answer) << upload.target;
+        EXPECT_EQ(answer->status, upload.status) << upload.target;
+    }
+    const fs::path stored = root / "crash-logs";
+    EXPECT_EQ(readTextFile(stored / "00001_1766630001.log"), batch);
+    EXPECT_EQ(readTextFile(stored / "00002_1766630001.log"), batch);
+    EXPECT_EQ(readTextFile(stored / "00003_native_1.crash"), uploads[2].body);
+    EXPECT_EQ(std::distance(fs::directory_iterator(stored), fs::directory_iterator()), 3);
+    EXPECT_FALSE(fs::exists(folder.out / "escape.log"));
+    auto servedBack = client.Get("/res_v1.2/crash-logs/00003_native_1.crash");
+    ASSERT_TRUE(servedBack);
+    EXPECT_EQ(servedBack->status, 404);
+    server.stop();
+
+    std::lock_guard lock(linesMutex);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "crash log: error batch 1766630001.log, 59 bytes, 2 entries -> crash-logs/00001_1766630001.log");
+    EXPECT_EQ(lines[2], "crash log: crash file native_1.crash, 10 bytes -> crash-logs/00003_native_1.crash");
+    EXPECT_EQ(lines[3].rfind("crash log refused: error batch \"../../escape.log\"", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4].rfind("crash log refused: crash file \"\"", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5].rfind("GET /res_v1.2/crash-logs/", 0), 0u) << lines[5];
+}
+
 // Links planted under the served folder: one leading out of it is refused like a missing file, one that stays
 // inside is served.
 TEST_F(FernpackServeTest, SymbolicLinksOutOfTheFolderAreNotServed) {

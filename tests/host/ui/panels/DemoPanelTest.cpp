@@ -106,14 +106,14 @@ TEST_F(DemoPanelTest, TheToggleTheDropDownAndTheNameFieldReport) {
     tap(250, 400);  // opens the drop-down (its wrapper hears the press)
     EXPECT_EQ(take(), "speed pressed");
     ASSERT_NE(panel()->transform()->find("Speed/Dropdown List"), nullptr);
-    // The list's items lie on top of each other 150 units below; the front-most is the last option.
+    // The list's items stand one below the other from 150 units below; the first is the first option.
     tap(250, 250);
-    EXPECT_EQ(take(), "speed 2 Fast");
+    EXPECT_EQ(take(), "speed 0 Slow");
     frame();
     EXPECT_EQ(panel()->transform()->find("Speed/Dropdown List"), nullptr) << "choosing closes the list";
     EXPECT_EQ(eval<int>("DemoPanel.panel.transform:Find('Speed').sceneObject:GetComponent("
                         "'Game.UIDropDownBehaviour'):GetIndex()"),
-              2);
+              0);
 
     tap(300, 150);  // OK with no name being typed
     EXPECT_EQ(take(), "submit without a name");
