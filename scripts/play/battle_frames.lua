@@ -1,7 +1,8 @@
 -- Frame times of the demo's largest battle (level 200, fifty units), for the measurements of the closing
 -- notes: boots the game, opens the level from the level list, draws the army's route and times every frame
--- of the march (wall time). Prints the count, median, 95th percentile and mean of the frames' wall time, and the draw
--- calls of the last frame.
+-- of the march (wall time). Prints the count, median, 95th percentile and mean of the frames' wall time, the draw
+-- calls of the last frame, and where the frames went: the frame profiler's mean milliseconds per frame for each
+-- part (component types' per-frame calls, services, hooks, rendering) that took 0.01 ms or more.
 --   fernhost --app APP --headless --render gl|null --set screen_width=1334 --set screen_height=750 \
 --       --exec scripts/play/battle_frames.lua [FRAMES] [--no-lines]
 -- --no-lines switches the battle's line renderers off while measuring, so the difference is what the lines cost.
@@ -58,12 +59,15 @@ if noLines then
     end
 end
 
-local times = {}
+local times, parts = {}, {}
+fernhost.profile(true)
 for i = 1, measured do
     local t0 = Time.realtimeSinceStartup
     fernhost.step(Player.FRAME)
     times[i] = (Time.realtimeSinceStartup - t0) * 1000
+    for name, ms in pairs(fernhost.frameProfile()) do parts[name] = (parts[name] or 0) + ms end
 end
+fernhost.profile(false)
 fernhost.logs()
 local total = 0
 for _, t in ipairs(times) do total = total + t end
@@ -71,3 +75,9 @@ table.sort(times)
 print(string.format("battle of 50 units%s, %dx%d, %d frames: median %.2f ms, p95 %.2f ms, mean %.2f ms, %d draw calls",
     noLines and " (lines off)" or "", Screen.width, Screen.height, #times, times[math.ceil(#times / 2)], times[math.ceil(#times * 0.95)],
     total / #times, fernhost.drawCalls()))
+local order = {}
+for name, ms in pairs(parts) do
+    if ms / measured >= 0.01 then order[#order + 1] = name end
+end
+table.sort(order, function(a, b) return parts[a] > parts[b] end)
+for _, name in ipairs(order) do print(string.format("  %-28s %7.3f ms", name, parts[name] / measured)) end

@@ -41,6 +41,10 @@ options:
                        fernhost.screen(w, h)          set the headless screen size
                        fernhost.screenshot(file)      write the last frame drawn to a PNG file (gl)
                        fernhost.drawCalls()           draw calls of the last frame (0 on null)
+                       fernhost.profile(on)           time the parts of every frame from now on (or stop)
+                       fernhost.frameProfile()        the last frame's parts {name = milliseconds}: the
+                                                      per-frame calls of each component type, engine
+                                                      services, frame hooks, rendering, routines, starts
                        fernhost.CxMath2D              the plane geometry library (tools only)
                        fernhost.classes()             every bound class: name, kind and member names
                      and fernhost.sdk drives the simulated vendor SDKs (events come on later frames):

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ScriptSession.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/lua/Class.h"
 #include "host/HostBindings.h"
 #include "engine/lua/Registry.h"
@@ -33,6 +34,14 @@ void ScriptSession::bindScriptApi() {
         .function("screen", [this](int width, int height) { setScreen(width, height); })
         .function("screenshot", [this](std::string file) { screenshot(file); })
         .function("drawCalls", [this] { return drawCalls(); })
+        .function("profile", [](bool on) { FrameProfiler::setEnabled(on); })
+        .function("frameProfile",
+                  [] {
+                      std::map<std::string, double> ms;
+                      for (const FrameProfiler::Entry& e : FrameProfiler::lastFrame())
+                          ms[std::string(e.name)] = e.seconds * 1000.0;
+                      return ms;
+                  })
         .function("classes", [L] {
             // The bound script API, for tools and for tests that walk all of it.
             std::vector<std::map<std::string, std::vector<std::string>>> classes;

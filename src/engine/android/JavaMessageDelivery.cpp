@@ -25,7 +25,7 @@ JavaMessageDelivery::JavaMessageDelivery() {
         [](const std::string& object, const std::string& method, const std::string& argument) {
             deliverJavaMessage(object, method, argument);
         });
-    hook_ = FrameHooks::add([] { JavaBridge::current().dispatchMessages(); });
+    hook_ = FrameHooks::add([] { JavaBridge::current().dispatchMessages(); }, "java messages");
 }
 
 JavaMessageDelivery::~JavaMessageDelivery() {

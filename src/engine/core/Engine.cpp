@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/FrameHooks.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 
 namespace fern {
@@ -53,31 +54,51 @@ void Engine::step(double unscaledDelta) {
     inFrame_ = true;
     time_.beginFrame(unscaledDelta);
     FrameHooks::runAll();
-    world_.runStarts();
+    runStarts();
     while (time_.beginFixedStep()) {
         world_.runFixedUpdate();
         runServices(&EngineService::fixedStep);
     }
     time_.endFixedSteps();
-    world_.runStarts();
+    runStarts();
     world_.runUpdate();
     runServices(&EngineService::frameUpdate);
-    world_.routines().runFramePhase();
+    {
+        FrameProfiler::Scope timed("routines");
+        world_.routines().runFramePhase();
+    }
     world_.runLateUpdate();
     auto callbacks = renderCallbacks_;
-    for (auto& c : callbacks)
+    for (auto& c : callbacks) {
+        FrameProfiler::Scope timed(c.name);
         c.callback();
-    world_.routines().runEndOfFramePhase();
-    world_.processDestroys();
-    scenes_.processPending();
-    world_.processDestroys();
+    }
+    {
+        FrameProfiler::Scope timed("routines");
+        world_.routines().runEndOfFramePhase();
+    }
+    {
+        FrameProfiler::Scope timed("destroys and scene loads");
+        world_.processDestroys();
+        scenes_.processPending();
+        world_.processDestroys();
+    }
+    FrameProfiler::endFrame();
     inFrame_ = false;
+}
+
+void Engine::runStarts() {
+    FrameProfiler::Scope timed("starts");
+    world_.runStarts();
 }
 
 void Engine::runServices(void (EngineService::*phase)()) {
     // By index: a service may make another while it runs.
-    for (size_t i = 0; i < services_.size(); ++i)
-        (services_[i].service.get()->*phase)();
+    for (size_t i = 0; i < services_.size(); ++i) {
+        EngineService* service = services_[i].service.get();
+        FrameProfiler::Scope timed(service->profileName());
+        (service->*phase)();
+    }
 }
 
 void Engine::runFrame() {
@@ -92,11 +113,11 @@ void Engine::runFrame() {
     std::this_thread::sleep_until(start + frame);
 }
 
-int Engine::addRenderCallback(std::function<void()> callback, int order) {
+int Engine::addRenderCallback(std::function<void()> callback, int order, std::string_view name) {
     int id = nextRenderId_++;
     auto at = std::upper_bound(renderCallbacks_.begin(), renderCallbacks_.end(), order,
                                [](int o, const RenderCallback& c) { return o < c.order; });
-    renderCallbacks_.insert(at, RenderCallback{id, order, std::move(callback)});
+    renderCallbacks_.insert(at, RenderCallback{id, order, std::move(callback), name});
     return id;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,9 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Rendering: called once per frame after lateUpdate, lowest order first (cameras, end-of-render hooks).
-    int addRenderCallback(std::function<void()> callback, int order = 0);
+    // The frame profiler times each under its name (a static string).
+    int addRenderCallback(std::function<void()> callback, int order = 0,
+                          std::string_view name = "render callback");
     void removeRenderCallback(int id);
 
     void sendApplicationPause(bool paused) { world_.broadcastPause(paused); }
@@ -94,12 +97,14 @@ private:
         static const char key = 0;
         return &key;
     }
+    void runStarts();
     void runServices(void (EngineService::*phase)());
 
     struct RenderCallback {
         int id;
         int order;
         std::function<void()> callback;
+        std::string_view name;
     };
 
     std::filesystem::path appDir_;

@@ -10,6 +10,8 @@ public:
     virtual ~EngineService() = default;
     virtual void fixedStep() {}
     virtual void frameUpdate() {}
+    // What the frame profiler calls the service's time.
+    virtual const char* profileName() const { return "engine service"; }
 };
 
 }  // namespace fern

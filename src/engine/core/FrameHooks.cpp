@@ -3,11 +3,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FrameProfiler.h"
+
 namespace fern {
 
 namespace {
+struct Hook {
+    int id;
+    std::string_view name;
+    std::function<void()> run;
+};
 struct Hooks {
-    std::vector<std::pair<int, std::function<void()>>> list;
+    std::vector<Hook> list;
     int nextId = 1;
 };
 Hooks& hooks() {
@@ -16,19 +23,22 @@ Hooks& hooks() {
 }
 }  // namespace
 
-int FrameHooks::add(std::function<void()> hook) {
+int FrameHooks::add(std::function<void()> hook, std::string_view name) {
     int id = hooks().nextId++;
-    hooks().list.emplace_back(id, std::move(hook));
+    hooks().list.push_back({id, name, std::move(hook)});
     return id;
 }
 
 void FrameHooks::remove(int id) {
-    std::erase_if(hooks().list, [id](const auto& p) { return p.first == id; });
+    std::erase_if(hooks().list, [id](const Hook& h) { return h.id == id; });
 }
 
 void FrameHooks::runAll() {
     auto list = hooks().list;  // a hook may add or remove hooks
-    for (auto& [id, hook] : list) hook();
+    for (Hook& hook : list) {
+        FrameProfiler::Scope timed(hook.name);
+        hook.run();
+    }
 }
 
 }  // namespace fern

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -40,6 +41,15 @@ inline void guarded(Component* c, const char* what, F&& f) {
     } catch (...) {
         Log::exception(std::string(what) + " of " + describeAfterCall(alive, type) + " threw", "");
     }
+}
+
+// A per-frame phase call, timed by component type while the frame profiler is on (the type is read first:
+// the call may destroy its component).
+template <class F>
+inline void phaseCall(Component* c, const char* what, F&& f) {
+    if (!FrameProfiler::enabled()) return guarded(c, what, f);
+    FrameProfiler::Scope timed(c->type().name);
+    guarded(c, what, f);
 }
 
 std::vector<Ref<Component>> componentRefs(const SceneObject* o) {
@@ -192,19 +202,19 @@ void World::runStarts() {
 }
 
 void World::runFixedUpdate() {
-    lists_[0].run([](Component* c) { guarded(c, "fixedUpdate", [c] { c->fixedUpdate(); }); });
+    lists_[0].run([](Component* c) { phaseCall(c, "fixedUpdate", [c] { c->fixedUpdate(); }); });
 }
 
 void World::runUpdate() {
-    lists_[1].run([](Component* c) { guarded(c, "update", [c] { c->update(); }); });
+    lists_[1].run([](Component* c) { phaseCall(c, "update", [c] { c->update(); }); });
 }
 
 void World::runLateUpdate() {
-    lists_[2].run([](Component* c) { guarded(c, "lateUpdate", [c] { c->lateUpdate(); }); });
+    lists_[2].run([](Component* c) { phaseCall(c, "lateUpdate", [c] { c->lateUpdate(); }); });
 }
 
 void World::runGui() {
-    lists_[3].run([](Component* c) { guarded(c, "onGui", [c] { c->onGui(); }); });
+    lists_[3].run([](Component* c) { phaseCall(c, "onGui", [c] { c->onGui(); }); });
 }
 
 template <class F>

@@ -54,7 +54,7 @@ EventSystem::EventSystem(Engine& engine) : Object("EventSystem"), engine_(&engin
             Log::warning("drag_threshold setting '" + settings.get("drag_threshold") +
                          "' is not a number of pixels (0 or more): using " + std::to_string(dragThreshold_));
     }
-    hookId_ = FrameHooks::add([this] { process(); });
+    hookId_ = FrameHooks::add([this] { process(); }, "input events");
 }
 
 EventSystem::~EventSystem() {

@@ -16,7 +16,7 @@ CurlMulti& CurlMulti::shared() {
 CurlMulti::CurlMulti() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
-    FrameHooks::add([this] { step(); });
+    FrameHooks::add([this] { step(); }, "web requests");
 }
 
 CURLMcode CurlMulti::add(CURL* easy, Finished onFinished) {

@@ -43,7 +43,7 @@ class Worker {
 public:
     Worker() {
         thread_ = std::thread([this] { run(); });
-        hookId_ = FrameHooks::add([this] { deliver(); });
+        hookId_ = FrameHooks::add([this] { deliver(); }, "file writes");
     }
 
     // Pending jobs are still written at exit: a save the game started must not be lost because it quit.

@@ -77,6 +77,7 @@ public:
     // One simulation step of dt seconds, then its reports. The engine calls it with the fixed time step.
     void simulate(float dt);
     void fixedStep() override;
+    const char* profileName() const override { return "physics"; }
 
     // Picks up colliders whose transforms moved since the last step or query.
     void syncTransforms();

@@ -31,7 +31,7 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderDevice> device)
     addTextureResources(engine.resources());
     registerBuiltinShaders(shaders_);
     device_->declareShaders(shaders_);
-    callbackId_ = engine.addRenderCallback([this] { renderFrame(); });
+    callbackId_ = engine.addRenderCallback([this] { renderFrame(); }, 0, "rendering");
 }
 
 RenderSystem::~RenderSystem() {

@@ -25,7 +25,7 @@ SdkSimulators::SdkSimulators(const Settings& settings)
       appsFlyer_(std::make_shared<AppsFlyerSimulator>()),
       adjust_(std::make_shared<AdjustSimulator>(settings)) {
     previous_ = Sdk::setCurrent({topOn_, max_, payment_, facebook_, appsFlyer_, adjust_});
-    hook_ = FrameHooks::add([this] { schedule_.pump(); });
+    hook_ = FrameHooks::add([this] { schedule_.pump(); }, "sdk simulators");
 }
 
 SdkSimulators::~SdkSimulators() {

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "CoreTestSupport.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -115,6 +119,41 @@ TEST_F(LifecycleTest, ComponentDestroyedDuringUpdateIsNotUpdatedAgainAndTornDown
     EXPECT_EQ(weakB.get(), nullptr);
     EXPECT_EQ(weakOther.get(), nullptr);
     EXPECT_EQ(SceneObject::find("B"), nullptr);
+}
+
+// The profiler names where a frame went: component calls by type (also for a component that destroys its
+// own object in its call), hooks and render callbacks by their names; off, it keeps nothing.
+TEST_F(LifecycleTest, FrameProfilerTimesComponentCallsByTypeAndHooksByName) {
+    SceneObject::create("A")->addComponent<Recorder>("a");
+    Recorder* b = SceneObject::create("B")->addComponent<Recorder>("b");
+    int hook = FrameHooks::add([] {}, "test hook");
+    int render = engine->addRenderCallback([] {}, 0, "test render");
+    auto calls = [](std::string_view name) {
+        for (const FrameProfiler::Entry& e : FrameProfiler::lastFrame())
+            if (e.name == name) return e.calls;
+        return 0;
+    };
+
+    engine->step(0.02);
+    EXPECT_TRUE(FrameProfiler::lastFrame().empty());
+
+    FrameProfiler::setEnabled(true);
+    b->onUpdate = [this](Recorder& self) { engine->world().destroyImmediate(self.sceneObject()); };
+    engine->step(0.02);  // fixedUpdate, update and lateUpdate of a; fixedUpdate and update of b
+    EXPECT_EQ(calls("Recorder"), 5);
+    EXPECT_EQ(calls("test hook"), 1);
+    EXPECT_EQ(calls("test render"), 1);
+    const auto& frame = FrameProfiler::lastFrame();
+    EXPECT_TRUE(std::is_sorted(frame.begin(), frame.end(),
+                               [](const auto& x, const auto& y) { return x.seconds > y.seconds; }));
+    engine->step(0.02);
+    EXPECT_EQ(calls("Recorder"), 3);
+
+    FrameProfiler::setEnabled(false);
+    engine->step(0.02);
+    EXPECT_TRUE(FrameProfiler::lastFrame().empty());
+    FrameHooks::remove(hook);
+    engine->removeRenderCallback(render);
 }
 
 TEST_F(LifecycleTest, DestroyDuringStartSkipsUpdates) {
