@@ -114,7 +114,7 @@ void main() {
     vec3 avg = (c0 + c1 + c2 + c3) * 0.25;
     fragColor = vec4(avg * smoothstep(0.0, _MainTex_TexelSize.y * 2.0, abs(coc) * _DepthOfFieldParams.z), coc);
 }
-#elif (defined(PASS_2) || defined(PASS_3) || defined(PASS_4) || defined(PASS_5) || defined(PASS_6)) && (defined(PASS_0) || defined(PASS_1) || defined(PASS_2) || defined(PASS_3) || defined(PASS_4) || defined(PASS_5))
+#elif defined(PASS_2) || defined(PASS_3) || defined(PASS_4) || defined(PASS_5)
 void main() {
     vec4 samp0 = texture(_MainTex, v_uv);
     vec4 bgAcc = vec4(0.0), fgAcc = vec4(0.0);

@@ -24,7 +24,7 @@ uniform vec4 _HistogramCoef;
 void main() {
     vec3 c = textureLod(_MainTex, a_texcoord0, 0.0).rgb;
     float l = max(dot(c, vec3(0.2126, 0.7152, 0.0722)), _HistogramCoef.z);
-    float bin = floor(clamp(log2(l) * _HistogramCoef.x + _HistogramCoef.y, 0.0, 1.0) * 63.0);
+    float bin = min(floor(clamp(log2(l) * _HistogramCoef.x + _HistogramCoef.y, 0.0, 1.0) * 64.0), 63.0);
     // The sprite spans the first bin's column (x -1 .. -0.953125, a little wider than 1/64 of clip space
     // so it always covers that texel's centre); it moves right by bin columns.
     v_uv = a_texcoord0;

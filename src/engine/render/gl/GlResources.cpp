@@ -290,6 +290,9 @@ void GlResources::applyUniforms(const GlProgram& program, const Material* materi
             case GL_SAMPLER_2D: {
                 Texture* texture = nullptr;
                 GLuint id = 0;
+                // Selected first: looking a texture up may bind it to set its sampling, which must not
+                // disturb the units already given to this program's earlier samplers.
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
                 if (u.name == "_MainTex" && mainTextureId) {
                     id = mainTextureId;
                 } else {
@@ -297,7 +300,6 @@ void GlResources::applyUniforms(const GlProgram& program, const Material* materi
                     id = textureFor(texture);
                     if (!texture && cameraDepth_ && u.name == "_CameraDepthTexture") id = cameraDepth_;
                 }
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
                 glBindTexture(GL_TEXTURE_2D, id);
                 glUniform1i(u.location, unit);
                 ++unit;
