@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -22,7 +23,23 @@ struct EffectCase {
     std::function<void(Property&)> edit;
     // What the effect must do to the picture, given the plain picture of the same set.
     std::function<void(const PngImage& plain, const PngImage& effect, std::pair<int, int> emitter)> check;
+    bool fogTexture = false;  // the fog's noise texture is set (fog stays off without one)
 };
+
+// A fixed noise texture for the fog: values of a small integer hash, in 16 x 16 texels.
+std::unique_ptr<Texture2D> fogNoiseTexture() {
+    auto t = std::make_unique<Texture2D>(16, 16, TextureFormat::RGBA32, "fog noise");
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    for (size_t i = 0; i < 16 * 16; ++i) {
+        const auto v = static_cast<uint8_t>(96 + (i * 2654435761u >> 24) % 64);
+        pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = v;
+        pixels[i * 4 + 3] = 255;
+    }
+    t->setPixels(std::move(pixels));
+    t->setWrapMode(TextureWrapMode::Repeat);
+    t->apply();
+    return t;
+}
 
 class PostProcessGoldenTest : public PostProcessGlTest, public ::testing::WithParamInterface<EffectCase> {};
 
@@ -32,6 +49,8 @@ TEST_P(PostProcessGoldenTest, DrawsTheSetThroughTheEffect) {
     const PngImage plain = frames();
     stack->sceneObject()->setActive(false);
     c.edit(stack->property);
+    const std::unique_ptr<Texture2D> noise = c.fogTexture ? fogNoiseTexture() : nullptr;
+    if (noise) stack->property.fogTex = noise.get();
     stack->sceneObject()->setActive(true);
     const PngImage effect = frames();
     ASSERT_TRUE(plain && effect);
@@ -115,6 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
                        // The far pillars (upper middle) blur, the boxes in focus keep their edges.
                        EXPECT_LT(totalVariation(effect, 20, 44, 108, 66), 0.8 * totalVariation(plain, 20, 44, 108, 66));
                    }},
+        EffectCase{"VolumeLight",
+                   [](Property& p) {
+                       p.volumeLight = true;
+                       p.volumeLightFactor = 0.8f;
+                   },
+                   [](const PngImage& plain, const PngImage& effect, std::pair<int, int> e) {
+                       // Shafts stream out of the bright emitter (the light sits at the view's centre); the
+                       // corners, far from it, stay as they were.
+                       const auto [x, y] = e;
+                       EXPECT_GT(meanLuma(effect, x - 12, y - 10, x + 12, y + 10),
+                                 meanLuma(plain, x - 12, y - 10, x + 12, y + 10) + 10.0);
+                       EXPECT_NEAR(meanLuma(effect, 0, 0, 12, 12), meanLuma(plain, 0, 0, 12, 12), 3.0);
+                   }},
+        EffectCase{"VolumetricFog",
+                   [](Property& p) {
+                       p.volumetricFog = true;
+                       p.fogDensity = 0.6f;
+                       p.fogHeight = 3.0f;
+                       p.fogColor = {0.8f, 0.82f, 0.85f, 1.0f};
+                   },
+                   [](const PngImage& plain, const PngImage& effect, auto) {
+                       // The distance greys out more than the foreground.
+                       const double far = std::abs(meanLuma(effect, 20, 44, 108, 52) - meanLuma(plain, 20, 44, 108, 52));
+                       const double near = std::abs(meanLuma(effect, 20, 0, 108, 8) - meanLuma(plain, 20, 0, 108, 8));
+                       EXPECT_GT(far, near + 5.0);
+                   },
+                   true},
         EffectCase{"FullChain",
                    [](Property& p) {
                        withBloom(p);
