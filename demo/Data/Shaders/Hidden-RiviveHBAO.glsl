@@ -52,10 +52,11 @@ vec3 viewPos(vec2 uv) {
 }
 
 vec3 viewNormal(vec2 uv) {
-    // Stereographic encoding of the view normal in rg.
+    // Stereographic encoding of the view normal in rg, its z turned towards the viewer; viewPos has z away
+    // from the viewer, so z turns back.
     vec2 enc = texture(_CameraDepthNormalsTexture, uv).rg * 3.5554 - 1.7777;
     float g = 2.0 / (1.0 + dot(enc, enc));
-    return vec3(g * enc, g - 1.0);
+    return vec3(g * enc, 1.0 - g);
 }
 
 #if (defined(PASS_0) || defined(PASS_1) || defined(PASS_2) || defined(PASS_3))

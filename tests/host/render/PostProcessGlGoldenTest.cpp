@@ -161,6 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_GT(far, near + 5.0);
                    },
                    true},
+        EffectCase{"AmbientOcclusion",
+                   [](Property& p) {
+                       p.ambientOcclusion = true;
+                       p.aoQuality = 2;
+                       p.radius = 1.2f;
+                       p.aoIntensity = 1.5f;
+                   },
+                   [](const PngImage& plain, const PngImage& effect, auto) {
+                       // Creases darken (where the boxes meet the ground); open ground and sky keep their
+                       // light.
+                       int darker = 0;
+                       for (size_t i = 0; i < plain.pixels.size(); i += 4)
+                           darker += effect.pixels[i + 1] + 12 < plain.pixels[i + 1];
+                       EXPECT_GT(darker, 40);
+                       EXPECT_NEAR(meanLuma(effect, 0, 64, 128, 72), meanLuma(plain, 0, 64, 128, 72), 3.0);
+                   }},
         EffectCase{"FullChain",
                    [](Property& p) {
                        withBloom(p);

@@ -130,6 +130,13 @@ void GlDevice::renderCamera(const CameraPass& pass) {
         buildSceneGeometry(engine->world(), pass, *resources_, list_);
         submit(list_, viewProjection);
     }
+    if (pass.depthTextureMode & 2) {  // Camera::kDepthNormals
+        drawDepthNormals(pass, *target);
+        target = bindTarget(pass.targetId);
+        glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height);
+    } else {
+        resources_->setCameraDepthNormals(0);
+    }
     for (Canvas* canvas : Canvas::drawOrder()) {
         if (!drawsThroughCamera(*canvas, pass.cameraId)) continue;
         SceneObject* o = canvas->sceneObject();

@@ -75,6 +75,8 @@ private:
     void applyState(const GlDrawState& state, const Matrix4x4& viewProjection);
     GlTarget* bindTarget(int targetId);
     void drawOverlays();
+    // The camera's depth-normals texture from the depth it drew into `target` (GlDeviceImageEffects.cpp).
+    void drawDepthNormals(const CameraPass& pass, const GlTarget& target);
     void drawGuiLabels();
 
     std::unique_ptr<GlContext> context_;

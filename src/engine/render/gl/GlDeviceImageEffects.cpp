@@ -128,4 +128,30 @@ void GlDevice::drawMesh(const DrawMeshCommand& command) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlDevice::drawDepthNormals(const CameraPass& pass, const GlTarget& target) {
+    static constexpr const char* kShader = "Hidden/Internal-DepthNormals";
+    const GlTarget& out = effects_.depthNormalsTarget(target.width, target.height);
+    Material* material = resources_->defaultMaterial(kShader);
+    // View positions as the effects rebuild them from uv and eye distance: the projection's inverse scale.
+    const float sx = pass.projection.m[0], sy = pass.projection.m[5];
+    material->setVector("_UVToView", {2.0f / sx, -2.0f / sy, -1.0f / sx, 1.0f / sy});
+    const Material* used = material;
+    GlDrawState state;
+    state.program = resources_->programAndMaterial(used, kBlitShader, 0);
+    if (!state.program || used != material) return;
+    state.material = used;
+    state.blend = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, out.width, out.height);
+    const uint32_t white = 0xFFFFFFFFu;
+    GlVertex corners[4] = {{{-1, -1, 0}, {0, 0}, white}, {{-1, 1, 0}, {0, 1}, white},
+                           {{1, 1, 0}, {1, 1}, white}, {{1, -1, 0}, {1, 0}, white}};
+    list_.clear();
+    list_.quad(state, corners);
+    submit(list_, Matrix4x4::identity());
+    resources_->setCameraDepthNormals(out.color);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 }  // namespace fern

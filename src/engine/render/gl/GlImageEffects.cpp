@@ -2,10 +2,44 @@
 
 namespace fern {
 
+namespace {
+
+// A colour-only framebuffer of the given format, made again when its size changes.
+void resizeColorTarget(GlTarget& target, int width, int height, GLenum internalFormat, GLenum filter) {
+    if (target.width == width && target.height == height) return;
+    if (!target.framebuffer) glGenFramebuffers(1, &target.framebuffer);
+    if (!target.color) glGenTextures(1, &target.color);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, GL_RGBA,
+                 internalFormat == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    target.width = width;
+    target.height = height;
+}
+
+void deleteColorTarget(GlTarget& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.color) glDeleteTextures(1, &target.color);
+    target = GlTarget{};
+}
+
+}  // namespace
+
 GlImageEffects::~GlImageEffects() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (copy_.framebuffer) glDeleteFramebuffers(1, &copy_.framebuffer);
-    if (copy_.color) glDeleteTextures(1, &copy_.color);
+    deleteColorTarget(copy_);
+    deleteColorTarget(depthNormals_);
+}
+
+const GlTarget& GlImageEffects::depthNormalsTarget(int width, int height) {
+    // Nearest sampling: depth and normals of neighbouring texels do not blend into anything meaningful.
+    resizeColorTarget(depthNormals_, width, height, GL_RGBA8, GL_NEAREST);
+    return depthNormals_;
 }
 
 GLenum GlImageEffects::colorFormatOf(RenderTextureFormat format) {
@@ -41,21 +75,8 @@ bool GlImageEffects::bindTargets(const std::vector<const GlTarget*>& colors, con
 }
 
 GLuint GlImageEffects::copyOf(const GlTarget& target) {
-    if (copy_.width != target.width || copy_.height != target.height) {
-        if (!copy_.framebuffer) glGenFramebuffers(1, &copy_.framebuffer);
-        if (!copy_.color) glGenTextures(1, &copy_.color);
-        glBindTexture(GL_TEXTURE_2D, copy_.color);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Half floats keep an HDR image as it is and an 8-bit one exactly.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, target.width, target.height, 0, GL_RGBA, GL_FLOAT, nullptr);
-        glBindFramebuffer(GL_FRAMEBUFFER, copy_.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy_.color, 0);
-        copy_.width = target.width;
-        copy_.height = target.height;
-    }
+    // Half floats keep an HDR image as it is and an 8-bit one exactly.
+    resizeColorTarget(copy_, target.width, target.height, GL_RGBA16F, GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_.framebuffer);
     glDisable(GL_SCISSOR_TEST);

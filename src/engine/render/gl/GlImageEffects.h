@@ -32,6 +32,8 @@ public:
     bool bindTargets(const std::vector<const GlTarget*>& colors, const GlTarget& depth);
     // A copy of the target's colour as it is now, to sample while drawing into the target itself.
     GLuint copyOf(const GlTarget& target);
+    // The 8-bit target the camera's depth-normals texture is drawn into, at the camera's size.
+    const GlTarget& depthNormalsTarget(int width, int height);
 
     // The vertices of a mesh drawn by Graphics.DrawMesh (clip-space positions, uv and colours).
     std::vector<GlVertex>& vertices() { return vertices_; }
@@ -40,6 +42,7 @@ public:
 private:
     GLuint framebuffer_ = 0;  // the multiple-target framebuffer
     GlTarget copy_;           // the scratch copy
+    GlTarget depthNormals_;
     std::vector<GlVertex> vertices_;
     std::vector<uint32_t> indices_;
 };

@@ -299,6 +299,8 @@ void GlResources::applyUniforms(const GlProgram& program, const Material* materi
                     texture = material ? material->getTexture(u.name) : nullptr;
                     id = textureFor(texture);
                     if (!texture && cameraDepth_ && u.name == "_CameraDepthTexture") id = cameraDepth_;
+                    if (!texture && cameraDepthNormals_ && u.name == "_CameraDepthNormalsTexture")
+                        id = cameraDepthNormals_;
                 }
                 glBindTexture(GL_TEXTURE_2D, id);
                 glUniform1i(u.location, unit);

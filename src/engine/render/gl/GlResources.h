@@ -72,6 +72,8 @@ public:
     bool findById(int id, GLuint& texture, int& width, int& height);
     // The depth the camera being drawn asked to hand its image effects ("_CameraDepthTexture"); 0: none.
     void setCameraDepth(GLuint depthTexture) { cameraDepth_ = depthTexture; }
+    // The same for "_CameraDepthNormalsTexture".
+    void setCameraDepthNormals(GLuint texture) { cameraDepthNormals_ = texture; }
 
 private:
     static void deleteTarget(GlTarget& target);
@@ -94,6 +96,7 @@ private:
     int atlasHeight_ = 0;
     GLuint white_ = 0;
     GLuint cameraDepth_ = 0;
+    GLuint cameraDepthNormals_ = 0;
     std::unordered_map<int, Uploaded> textures_;
     std::set<int> refused_;  // textures the device would not take (reported once)
     std::unordered_map<int, GlTarget> targets_;
