@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlShaderLibrary.h"
+#include "host/render/PostProcessShaders.h"
 #include "host/render/PostProcessGlTestSupport.h"
 
 namespace fern::test {
@@ -191,6 +194,27 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_NE(plain.pixels, effect.pixels);
                    }}),
     [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
+
+// Every pass of every shader of the stack compiles and links on the device's own driver, with its keywords
+// off and all on.
+TEST_F(PostProcessGlTest, EveryPassOfEveryShaderBuildsOnTheDevice) {
+    GlShaderLibrary library({std::filesystem::path(FERN_SOURCE_DIR) / "demo" / "Data" / "Shaders"});
+    int built = 0;
+    for (const host::PostProcessShader& shader : host::kPostProcessShaders) {
+        const GlShaderLibrary::Source* source = library.find(std::string(shader.name));
+        ASSERT_NE(source, nullptr) << shader.name;
+        EXPECT_EQ(source->passes, shader.passes) << shader.name;
+        const std::set<std::string> all(source->keywords.begin(), source->keywords.end());
+        for (int pass = 0; pass < shader.passes; ++pass)
+            for (const std::set<std::string>& keywords : {std::set<std::string>{}, all}) {
+                EXPECT_NE(library.program(std::string(shader.name), pass, keywords), nullptr)
+                    << shader.name << " pass " << pass << " with " << keywords.size() << " keywords";
+                ++built;
+            }
+    }
+    EXPECT_GT(built, 80);
+    EXPECT_FALSE(log.contains("does not compile")) << "no compiler errors";
+}
 
 // Without anything above the threshold there is nothing to bloom: a dark picture stays dark.
 TEST_F(PostProcessGlTest, BloomLeavesADarkImageDark) {
