@@ -306,6 +306,10 @@ void GlDevice::blit(const BlitCommand& command) {
         source = effects_.copyOf(*target);
         bindTarget(command.destinationId);
     }
+    // Blits test no depth: one into the image whose depth the effects read leaves that depth unattached while
+    // it draws, so sampling it is no feedback loop.
+    const bool detachDepth = target->depthStencil && target->depthStencil == resources_->cameraDepth();
+    if (detachDepth) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
     glViewport(0, 0, target->width, target->height);
     const uint32_t white = 0xFFFFFFFFu;
     GlVertex corners[4] = {{{-1, -1, 0}, {0, 0}, white}, {{-1, 1, 0}, {0, 1}, white},
@@ -326,6 +330,10 @@ void GlDevice::blit(const BlitCommand& command) {
         list_.clear();
         list_.quad(state, corners);
         submit(list_, Matrix4x4::identity());
+    }
+    if (detachDepth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, target->depthStencil, 0);
     }
 }
 

@@ -72,6 +72,7 @@ public:
     bool findById(int id, GLuint& texture, int& width, int& height);
     // The depth the camera being drawn asked to hand its image effects ("_CameraDepthTexture"); 0: none.
     void setCameraDepth(GLuint depthTexture) { cameraDepth_ = depthTexture; }
+    GLuint cameraDepth() const { return cameraDepth_; }
     // The same for "_CameraDepthNormalsTexture".
     void setCameraDepthNormals(GLuint texture) { cameraDepthNormals_ = texture; }
 
