@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
 
 namespace fern {
 namespace {
@@ -209,6 +210,7 @@ CameraPass Camera::passInto(RenderTexture* target, bool wholeTarget) const {
     pass.cullingMask = cullingMask_;
     pass.worldToCamera = worldToCameraMatrix();
     pass.projection = projectionMatrix();
+    pass.depthTextureMode = depthTextureMode_;
     return pass;
 }
 
@@ -261,6 +263,15 @@ void Camera::render() {
     if (hooks_.empty() && !hasStagesBeforeImageHooks()) {
         system->device().renderCamera(passInto(target, false));
         return;
+    }
+
+    // Image effects reconstruct depth and positions from the camera that drew the image they work on.
+    const float n = near_, f = far_;
+    Shader::setGlobalVector("_ZBufferParams", {1.0f - f / n, f / n, (1.0f - f / n) / f, (f / n) / f});
+    Shader::setGlobalVector("_ProjectionParams", {1.0f, n, f, 1.0f / f});
+    if (const SceneObject* o = sceneObject()) {
+        const Vector3 p = o->transform()->position();
+        Shader::setGlobalVector("_WorldSpaceCameraPos", {p.x, p.y, p.z, 1.0f});
     }
 
     // With hooks the camera draws into an image of its own size, which the hooks hand down the chain and the

@@ -111,6 +111,8 @@ bool Graphics::drawMesh(const Mesh& mesh, Material& material, int pass,
     else
         command.shaderName.clear();
     command.pass = pass;
+    command.mesh = &mesh;
+    command.material = &material;
     RenderTexture* first = colorTargets.front();
     command.width = first ? first->width() : system->engine().screen().width();
     command.height = first ? first->height() : system->engine().screen().height();

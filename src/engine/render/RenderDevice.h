@@ -13,6 +13,7 @@
 namespace fern {
 
 class Material;
+class Mesh;
 class RenderTexture;
 class ShaderRegistry;
 class Texture;
@@ -41,6 +42,7 @@ struct CameraPass {
     int cullingMask = -1;
     Matrix4x4 worldToCamera;
     Matrix4x4 projection;
+    int depthTextureMode = 0;  // Camera::kDepth / kDepthNormals: what the camera's image effects read
 };
 
 // A full-target copy of `source` into `destination` through a material pass (no material: a plain copy).
@@ -80,6 +82,8 @@ struct DrawMeshCommand {
     int pass = 0;
     int width = 0;  // the size of the first colour target
     int height = 0;
+    const Mesh* mesh = nullptr;          // valid during the call only
+    const Material* material = nullptr;  // valid during the call only
 };
 
 // A text label of the immediate-mode GUI. The rect is in screen pixels from the top-left corner.

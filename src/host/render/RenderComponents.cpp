@@ -8,6 +8,7 @@
 #include "host/render/AirDistortion.h"
 #include "host/render/CameraHelpers.h"
 #include "host/render/EngineManager.h"
+#include "host/render/LitSet.h"
 #include "host/render/PostProcessControl.h"
 #include "host/render/PostProcessHooks.h"
 #include "host/render/UiMeshEffects.h"
@@ -185,6 +186,13 @@ void registerUiMeshEffects() {
         .field("m_z", &UIImageFuzzy::m_z);
 }
 
+void registerLitSet() {
+    ComponentRegistry::add<LitSet>("LitSet")
+        .field("sunDirection", &LitSet::sunDirection)
+        .field("ambient", &LitSet::ambient)
+        .field("emission", &LitSet::emission);
+}
+
 }  // namespace
 
 void registerRenderComponents() {
@@ -194,6 +202,7 @@ void registerRenderComponents() {
     registerPostProcess();
     registerUiMeshEffects();
     registerPostProcessControl();
+    registerLitSet();
 }
 
 }  // namespace fern::host

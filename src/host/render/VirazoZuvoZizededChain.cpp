@@ -24,6 +24,8 @@ RenderTexturePool& pool() {
 RenderTexture* temporary(int w, int h, RenderTextureFormat format, FilterMode filter = FilterMode::Bilinear) {
     RenderTexture* t = pool().get(std::max(1, w), std::max(1, h), 0, format);
     if (t) t->setFilterMode(filter);
+    // Taps past the edge read the edge: a repeating image would pull the opposite side in.
+    if (t) t->setWrapMode(TextureWrapMode::Clamp);
     return t;
 }
 
@@ -50,6 +52,7 @@ void VirazoZuvoZizeded::RenderImage(RenderTexture* source, RenderTexture* destin
     }
     Material& main = *mMaterial;
     const int a = source->width(), b = source->height();
+    source->setWrapMode(TextureWrapMode::Clamp);
 
     // 3. The half-resolution prefilter that bloom, eye adaptation and luma occlusion start from.
     RenderTexture* prefilter = nullptr;

@@ -1,4 +1,5 @@
--- Opens the post-processing tuning scene in the real program (null device) and moves its controls.
+-- Opens the post-processing tuning scene in the real program and moves its controls (on the null device, and
+-- in exec_posttuning_gl on the gl device, where every shader of the stack must build).
 local function check(cond, what)
     if not cond then error("check failed: " .. what, 2) end
 end

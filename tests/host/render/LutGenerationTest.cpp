@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
+#include "engine/render/Texture.h"
 #include "host/render/ColorGrading.h"
+#include "host/render/PostProcessGlTestSupport.h"
 
 namespace fern::test {
 namespace {
@@ -74,6 +78,48 @@ TEST(LutGenerationTest, WhiteBalanceWithLiftGammaGainMatchesTheReference) {
         EXPECT_NEAR(c.x, ref.er, 1.0f / 255.0f);
         EXPECT_NEAR(c.y, ref.eg, 1.0f / 255.0f);
         EXPECT_NEAR(c.z, ref.eb, 1.0f / 255.0f);
+        const uint8_t* t = &strip[static_cast<size_t>((ref.g * 1024 + ref.r + 32 * ref.b) * 4)];
+        EXPECT_LE(std::abs(t[0] - std::lround(ref.er * 255)), 1);
+        EXPECT_LE(std::abs(t[1] - std::lround(ref.eg * 255)), 1);
+        EXPECT_LE(std::abs(t[2] - std::lround(ref.eb * 255)), 1);
+    }
+}
+
+// The 1024 x 32 strip the GenLut pass drew on the GPU for these settings (RGBA, rows from the bottom).
+std::vector<uint8_t> generatedStrip(PostProcessGlTest& t, const std::function<void(Property&)>& edit) {
+    host::VirazoZuvoZizeded* stack = t.addStack(edit);
+    t.frames(1);
+    RenderTexture* lut = stack->internalLutTex.get();
+    if (!lut) return {};
+    RenderTexture::setActive(lut);
+    Texture2D read(ColorGrading::kStripWidth, ColorGrading::kLutSize, TextureFormat::RGBA32, "strip");
+    const bool ok = read.readPixels(Rect(0, 0, float(lut->width()), float(lut->height())), 0, 0);
+    RenderTexture::setActive(nullptr);
+    return ok ? read.pixels() : std::vector<uint8_t>{};
+}
+
+TEST_F(PostProcessGlTest, GeneratedTableReadsBackAsTheIdentityForNeutralSettings) {
+    const std::vector<uint8_t> strip = generatedStrip(*this, [](Property& p) { p.colorGrading = true; });
+    const auto identity = ColorGrading::IdentityStrip();
+    ASSERT_EQ(strip.size() / 4, identity.size() / 3);
+    int worst = 0;
+    for (size_t i = 0; i < identity.size() / 3; ++i)
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(strip[i * 4 + c] - identity[i * 3 + c]));
+    EXPECT_LE(worst, 1);
+}
+
+TEST_F(PostProcessGlTest, GeneratedTableMatchesTheReferenceScript) {
+    const std::vector<uint8_t> strip = generatedStrip(*this, [](Property& p) {
+        p.colorGrading = true;
+        p.temperatureShift = 0.4f;
+        p.tint = 0.2f;
+        p.colorWheels.shadows = {1, 0.8f, 0.8f, 1};
+        p.colorWheels.midtones = {0.9f, 1, 1.1f, 1};
+        p.colorWheels.highlights = {1.1f, 1, 0.9f, 1};
+    });
+    ASSERT_EQ(strip.size(), size_t(ColorGrading::kStripWidth) * ColorGrading::kLutSize * 4);
+    for (const Reference& ref : kReference) {
+        SCOPED_TRACE(testing::Message() << ref.r << "," << ref.g << "," << ref.b);
         const uint8_t* t = &strip[static_cast<size_t>((ref.g * 1024 + ref.r + 32 * ref.b) * 4)];
         EXPECT_LE(std::abs(t[0] - std::lround(ref.er * 255)), 1);
         EXPECT_LE(std::abs(t[1] - std::lround(ref.eg * 255)), 1);

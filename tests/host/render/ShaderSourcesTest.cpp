@@ -26,6 +26,13 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
+// The file of a shader: its name with the folders joined by '-' ("Hidden/RiviveBloom" in
+// Hidden-RiviveBloom.glsl), so that every shader sits in the one folder the device reads.
+fs::path shaderFile(const fs::path& root, std::string name) {
+    std::replace(name.begin(), name.end(), '/', '-');
+    return root / (name + ".glsl");
+}
+
 // The keywords a shader file tests: the identifiers of #ifdef, #ifndef and defined(...), but the stage and
 // pass macros.
 std::set<std::string> keywordsOf(const std::string& source) {
@@ -33,7 +40,7 @@ std::set<std::string> keywordsOf(const std::string& source) {
     const std::regex use(R"((?:#ifn?def\s+|defined\s*\(\s*)([A-Z][A-Z0-9_]*))");
     for (auto it = std::sregex_iterator(source.begin(), source.end(), use); it != std::sregex_iterator(); ++it) {
         const std::string k = (*it)[1];
-        if (k != "VERTEX" && k != "FRAGMENT") keywords.insert(k);
+        if (k != "VERTEX" && k != "FRAGMENT" && !k.starts_with("PASS_")) keywords.insert(k);
     }
     return keywords;
 }
@@ -52,14 +59,21 @@ TEST(ShaderSourcesTest, EveryPassCompilesForBothProfiles) {
     std::string units;
     int count = 0;
     for (const host::PostProcessShader& shader : host::kPostProcessShaders) {
-        const fs::path file = root / (std::string(shader.name) + ".glsl");
+        const fs::path file = shaderFile(root, std::string(shader.name));
         SCOPED_TRACE(file.string());
         ASSERT_TRUE(fs::exists(file));
         const std::string source = readFile(file);
-        EXPECT_NE(source.find("// shader: " + std::string(shader.name) + "\n"), std::string::npos);
-        EXPECT_NE(source.find("// passes: " + std::to_string(shader.passes) + "\n"), std::string::npos);
+        EXPECT_NE(source.find("#pragma fern shader \"" + std::string(shader.name) + "\"\n"), std::string::npos);
+        EXPECT_NE(source.find("#pragma fern passes " + std::to_string(shader.passes) + "\n"), std::string::npos);
+        // Every keyword the file reads is declared, or the device would never build that variant.
+        std::string declared;
+        if (const size_t at = source.find("#pragma fern keywords "); at != std::string::npos)
+            declared = " " + source.substr(at + 22, source.find('\n', at) - at - 22) + " ";
         std::string allOn;
-        for (const std::string& k : keywordsOf(source)) allOn += "#define " + k + "\n";
+        for (const std::string& k : keywordsOf(source)) {
+            EXPECT_NE(declared.find(" " + k + " "), std::string::npos) << k << " is read but not declared";
+            allOn += "#define " + k + "\n";
+        }
         std::string base = std::string(shader.name);
         std::replace(base.begin(), base.end(), '/', '_');
         const std::pair<const char*, const char*> profiles[] = {
@@ -72,7 +86,7 @@ TEST(ShaderSourcesTest, EveryPassCompilesForBothProfiles) {
                                                  std::to_string(pass) + "." + stage;
                         std::ofstream(tmp.path() / name)
                             << prologue << (std::string(stage) == "vert" ? "#define VERTEX\n" : "#define FRAGMENT\n")
-                            << "#define PASS " << pass << "\n" << (on ? allOn : std::string()) << source;
+                            << "#define PASS_" << pass << "\n" << (on ? allOn : std::string()) << source;
                         units += " " + (tmp.path() / name).string();
                         ++count;
                     }
@@ -100,7 +114,7 @@ TEST(ShaderSourcesTest, EachProgramReadsTheKeywordsItsMaterialIsSwitchedWith) {
         {"Hidden/RiviveFinalPass", {"FXAA_NORMAL"}},
     };
     for (const auto& [shader, keywords] : contract) {
-        const std::set<std::string> read = keywordsOf(readFile(root / (std::string(shader) + ".glsl")));
+        const std::set<std::string> read = keywordsOf(readFile(shaderFile(root, shader)));
         for (const char* k : keywords) EXPECT_TRUE(read.count(k)) << shader << " does not read " << k;
     }
 }

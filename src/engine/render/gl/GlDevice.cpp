@@ -75,7 +75,8 @@ std::unique_ptr<GlDevice> GlDevice::createHeadless(GlDeviceOptions options, std:
 
 bool GlDevice::createRenderTexture(const RenderTexture& texture) {
     if (!supportsRenderTextureFormat(texture.format())) return false;
-    return resources_->createTarget(texture.instanceId(), texture.width(), texture.height(), texture.depth() > 0);
+    return resources_->createTarget(texture.instanceId(), texture.width(), texture.height(), texture.depth() > 0,
+                                    GlImageEffects::colorFormatOf(texture.format()));
 }
 
 void GlDevice::releaseRenderTexture(const RenderTexture& texture) {
@@ -120,12 +121,21 @@ void GlDevice::renderCamera(const CameraPass& pass) {
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     glClear(clear);
+    // The depth this camera draws is what its image effects read as "_CameraDepthTexture".
+    resources_->setCameraDepth(pass.depthTextureMode ? target->depthStencil : 0);
 
     const Matrix4x4 viewProjection = pass.projection * pass.worldToCamera;
     if (Engine* engine = Engine::current()) {
         list_.clear();
         buildSceneGeometry(engine->world(), pass, *resources_, list_);
         submit(list_, viewProjection);
+    }
+    if (pass.depthTextureMode & 2) {  // Camera::kDepthNormals
+        drawDepthNormals(pass, *target);
+        target = bindTarget(pass.targetId);
+        glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.width, pass.viewport.height);
+    } else {
+        resources_->setCameraDepthNormals(0);
     }
     for (Canvas* canvas : Canvas::drawOrder()) {
         if (!drawsThroughCamera(*canvas, pass.cameraId)) continue;
@@ -291,6 +301,15 @@ void GlDevice::blit(const BlitCommand& command) {
         Log::error("gl device: blit into a target that is not on the device");
         return;
     }
+    // A pass that reads the image it writes (an effect composed onto the camera's own image) reads a copy.
+    if (source == target->color) {
+        source = effects_.copyOf(*target);
+        bindTarget(command.destinationId);
+    }
+    // Blits test no depth: one into the image whose depth the effects read leaves that depth unattached while
+    // it draws, so sampling it is no feedback loop.
+    const bool detachDepth = target->depthStencil && target->depthStencil == resources_->cameraDepth();
+    if (detachDepth) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
     glViewport(0, 0, target->width, target->height);
     const uint32_t white = 0xFFFFFFFFu;
     GlVertex corners[4] = {{{-1, -1, 0}, {0, 0}, white}, {{-1, 1, 0}, {0, 1}, white},
@@ -311,6 +330,10 @@ void GlDevice::blit(const BlitCommand& command) {
         list_.clear();
         list_.quad(state, corners);
         submit(list_, Matrix4x4::identity());
+    }
+    if (detachDepth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, target->depthStencil, 0);
     }
 }
 
@@ -349,8 +372,8 @@ bool GlDevice::supportsShader(std::string_view name) {
 }
 
 bool GlDevice::supportsRenderTextureFormat(RenderTextureFormat format) const {
-    // Every target is 8-bit RGBA with depth and stencil. The half-float colour formats are offered too (the
-    // image effects of a camera with HDR draw into them) and kept at 8 bits; 32-bit float ones are not.
+    // Every target has depth and stencil. Its colour is 8-bit RGBA, or half floats for the HDR formats and
+    // a single float channel for RHalf and RFloat (GlImageEffects::colorFormatOf).
     switch (format) {
         case RenderTextureFormat::ARGB32:
         case RenderTextureFormat::Default:
@@ -362,6 +385,8 @@ bool GlDevice::supportsRenderTextureFormat(RenderTextureFormat format) const {
         case RenderTextureFormat::ARGB4444:
         case RenderTextureFormat::ARGB1555:
         case RenderTextureFormat::R8:
+        case RenderTextureFormat::RHalf:
+        case RenderTextureFormat::RFloat:
             return true;
         default:
             return false;

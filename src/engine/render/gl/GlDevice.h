@@ -9,6 +9,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlDrawList.h"
+#include "engine/render/gl/GlImageEffects.h"
 #include "engine/render/gl/GlResources.h"
 
 namespace fern {
@@ -42,6 +43,10 @@ public:
 
     void renderCamera(const CameraPass& pass) override;
     void blit(const BlitCommand& command) override;
+    // Image effects (GlDeviceImageEffects.cpp): clearing a target, and a mesh drawn with a material pass
+    // into up to four colour targets at once.
+    void clear(const ClearCommand& command) override;
+    void drawMesh(const DrawMeshCommand& command) override;
     // Labels of the immediate-mode GUI draw over the overlays at the end of the frame, in the default font.
     void drawGuiLabel(const GuiLabel& label) override;
     void endFrame() override;
@@ -55,7 +60,7 @@ public:
     bool supportsTextureFormat(TextureFormat format) const override;
     int maxTextureSize() const override { return resources_->maxTextureSize(); }
     int maxAntiAliasing() const override { return 1; }
-    int supportedRenderTargetCount() const override { return 1; }
+    int supportedRenderTargetCount() const override { return GlImageEffects::kMaxColorTargets; }
     bool supportsImageEffects() const override { return true; }
 
     // The last frame drawn on the screen (RGBA); false before the first frame.
@@ -70,6 +75,8 @@ private:
     void applyState(const GlDrawState& state, const Matrix4x4& viewProjection);
     GlTarget* bindTarget(int targetId);
     void drawOverlays();
+    // The camera's depth-normals texture from the depth it drew into `target` (GlDeviceImageEffects.cpp).
+    void drawDepthNormals(const CameraPass& pass, const GlTarget& target);
     void drawGuiLabels();
 
     std::unique_ptr<GlContext> context_;
@@ -81,6 +88,7 @@ private:
     GlDrawList canvasList_{true};    // a canvas, batches joined where nothing overlaps
     std::vector<uint32_t> indices_;  // what the batches of a list hand to the index buffer
     std::vector<GuiLabel> guiLabels_;  // this frame's
+    GlImageEffects effects_;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     bool screenDrawn_ = false;  // this frame

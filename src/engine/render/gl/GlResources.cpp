@@ -163,34 +163,38 @@ GLuint GlResources::atlasTexture() {
 void GlResources::deleteTarget(GlTarget& target) {
     if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
     if (target.color) glDeleteTextures(1, &target.color);
-    if (target.depthStencil) glDeleteRenderbuffers(1, &target.depthStencil);
+    if (target.depthStencil) glDeleteTextures(1, &target.depthStencil);
     target = GlTarget{};
 }
 
-bool GlResources::makeTarget(GlTarget& target, int width, int height, bool depth) {
+bool GlResources::makeTarget(GlTarget& target, int width, int height, bool depth, GLenum colorFormat) {
     target.width = width;
     target.height = height;
     target.color = makeTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const bool single = colorFormat == GL_R8 || colorFormat == GL_R16F || colorFormat == GL_R32F;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colorFormat), width, height, 0, single ? GL_RED : GL_RGBA,
+                 colorFormat == GL_RGBA8 || colorFormat == GL_R8 ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
     glGenFramebuffers(1, &target.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
     // Canvases mask with the stencil, so every target has one, with or without depth asked for.
     (void)depth;
-    glGenRenderbuffers(1, &target.depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depthStencil);
+    target.depthStencil = makeTexture();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, target.depthStencil, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) deleteTarget(target);
     return complete;
 }
 
-bool GlResources::createTarget(int id, int width, int height, bool depth) {
+bool GlResources::createTarget(int id, int width, int height, bool depth, GLenum colorFormat) {
     if (width < 1 || height < 1 || width > maxTextureSize_ || height > maxTextureSize_) return false;
     releaseTarget(id);
     GlTarget target;
-    if (!makeTarget(target, width, height, depth)) return false;
+    if (!makeTarget(target, width, height, depth, colorFormat)) return false;
     targets_[id] = target;
     return true;
 }
@@ -286,13 +290,18 @@ void GlResources::applyUniforms(const GlProgram& program, const Material* materi
             case GL_SAMPLER_2D: {
                 Texture* texture = nullptr;
                 GLuint id = 0;
+                // Selected first: looking a texture up may bind it to set its sampling, which must not
+                // disturb the units already given to this program's earlier samplers.
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
                 if (u.name == "_MainTex" && mainTextureId) {
                     id = mainTextureId;
                 } else {
                     texture = material ? material->getTexture(u.name) : nullptr;
                     id = textureFor(texture);
+                    if (!texture && cameraDepth_ && u.name == "_CameraDepthTexture") id = cameraDepth_;
+                    if (!texture && cameraDepthNormals_ && u.name == "_CameraDepthNormalsTexture")
+                        id = cameraDepthNormals_;
                 }
-                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
                 glBindTexture(GL_TEXTURE_2D, id);
                 glUniform1i(u.location, unit);
                 ++unit;

@@ -19,7 +19,7 @@ namespace fern {
 struct GlTarget {
     GLuint framebuffer = 0;
     GLuint color = 0;
-    GLuint depthStencil = 0;
+    GLuint depthStencil = 0;  // a texture, so image effects can read the depth a camera drew
     int width = 0;
     int height = 0;
 };
@@ -47,7 +47,8 @@ public:
     // The glyph atlas's texture, uploaded again when its pixels changed.
     GLuint atlasTexture();
 
-    bool createTarget(int id, int width, int height, bool depth);
+    // `colorFormat` is the colour texture's internal format (8-bit RGBA, or a float one for HDR images).
+    bool createTarget(int id, int width, int height, bool depth, GLenum colorFormat = GL_RGBA8);
     void releaseTarget(int id);
     // Null when the target does not exist.
     GlTarget* target(int id);
@@ -69,10 +70,15 @@ public:
                        int mainHeight);
     // A texture already on the device by instance id (a render texture's colour, or an uploaded picture).
     bool findById(int id, GLuint& texture, int& width, int& height);
+    // The depth the camera being drawn asked to hand its image effects ("_CameraDepthTexture"); 0: none.
+    void setCameraDepth(GLuint depthTexture) { cameraDepth_ = depthTexture; }
+    GLuint cameraDepth() const { return cameraDepth_; }
+    // The same for "_CameraDepthNormalsTexture".
+    void setCameraDepthNormals(GLuint texture) { cameraDepthNormals_ = texture; }
 
 private:
     static void deleteTarget(GlTarget& target);
-    bool makeTarget(GlTarget& target, int width, int height, bool depth);
+    bool makeTarget(GlTarget& target, int width, int height, bool depth, GLenum colorFormat = GL_RGBA8);
     void applySampling(GLuint id, const Texture& texture);
 
     struct Uploaded {
@@ -90,6 +96,8 @@ private:
     int atlasWidth_ = 0;
     int atlasHeight_ = 0;
     GLuint white_ = 0;
+    GLuint cameraDepth_ = 0;
+    GLuint cameraDepthNormals_ = 0;
     std::unordered_map<int, Uploaded> textures_;
     std::set<int> refused_;  // textures the device would not take (reported once)
     std::unordered_map<int, GlTarget> targets_;

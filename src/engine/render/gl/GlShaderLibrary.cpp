@@ -115,6 +115,16 @@ bool GlShaderLibrary::addSource(const std::string& text, const std::filesystem::
                 Log::warning("shader file " + file.string() + ": property '" + name + "' of unknown kind '" +
                              kind + "'");
             line.clear();
+        } else if (fernPragma(line, "blend", rest)) {
+            std::istringstream words(rest);
+            int pass = -1;
+            std::string from, to;
+            words >> pass >> from >> to;
+            if (from == "one" && to == "one")
+                source.additivePasses.push_back(pass);
+            else
+                Log::warning("shader file " + file.string() + ": blend '" + rest + "' is not 'one one'");
+            line.clear();
         } else if (fernPragma(line, "keywords", rest)) {
             std::istringstream words(rest);
             for (std::string word; words >> word;) source.keywords.push_back(word);

@@ -31,6 +31,7 @@ struct GlProgram {
 //   #pragma fern keywords A B ...     (optional: keywords that pick a variant)
 //   #pragma fern property _Name float 0.5 | color 1 1 1 1 | vector 0 0 0 0 | texture
 //                                     (optional: what a new material of the shader starts from)
+//   #pragma fern blend <pass> one one (optional: that pass adds onto its target instead of replacing it)
 // with the vertex stage inside `#ifdef VERTEX` and the fragment stage inside `#ifdef FRAGMENT`. A program is
 // compiled for one pass (PASS_<n> defined) and the declared keywords that are enabled, on first use. Sources
 // keep to what OpenGL 3.3 core and OpenGL ES 3.0 both accept; the version line comes from here. A shader
@@ -45,6 +46,7 @@ public:
         int passes = 1;
         std::vector<std::string> keywords;
         std::vector<ShaderProperty> properties;
+        std::vector<int> additivePasses;  // passes declared `blend <pass> one one`
         // The programs of a shader without keywords, one per pass, built on first use (null: it failed).
         mutable std::vector<std::unique_ptr<GlProgram>> plain;
         mutable std::vector<bool> plainBuilt;

@@ -1,5 +1,5 @@
-// shader: Hidden/RiviveDepthOfField
-// passes: 7
+#pragma fern shader "Hidden/RiviveDepthOfField"
+#pragma fern passes 7
 // Depth of field as a scatter-as-gather bokeh filter on a half-size image (the method of Unity's
 // post-processing stack v2, after Jimenez, "Next Generation Post Processing in Call of Duty: Advanced
 // Warfare", and Abadie, "A Life of a Bokeh", SIGGRAPH 2018): a thin-lens circle of confusion from depth, a
@@ -31,7 +31,7 @@ uniform vec4 _ZBufferParams;
 uniform sampler2D _CoCTex;
 uniform vec4 _DepthOfFieldParams;
 
-#if PASS == 2
+#if defined(PASS_2)
 // 16 samples
 const int KERNEL_COUNT = 16;
 const vec2 KERNEL[16] = vec2[16](
@@ -39,7 +39,7 @@ const vec2 KERNEL[16] = vec2[16](
     vec2(-0.40451, -0.29389), vec2(0.15451, -0.47553), vec2(1.00000, 0.00000), vec2(0.80902, 0.58779),
     vec2(0.30902, 0.95106), vec2(-0.30902, 0.95106), vec2(-0.80902, 0.58779), vec2(-1.00000, 0.00000),
     vec2(-0.80902, -0.58779), vec2(-0.30902, -0.95106), vec2(0.30902, -0.95106), vec2(0.80902, -0.58779));
-#elif PASS == 3
+#elif defined(PASS_3)
 // 22 samples
 const int KERNEL_COUNT = 22;
 const vec2 KERNEL[22] = vec2[22](
@@ -49,7 +49,7 @@ const vec2 KERNEL[22] = vec2[22](
     vec2(-0.22252, 0.97493), vec2(-0.62349, 0.78183), vec2(-0.90097, 0.43388), vec2(-1.00000, 0.00000),
     vec2(-0.90097, -0.43388), vec2(-0.62349, -0.78183), vec2(-0.22252, -0.97493), vec2(0.22252, -0.97493),
     vec2(0.62349, -0.78183), vec2(0.90097, -0.43388));
-#elif PASS == 4
+#elif defined(PASS_4)
 // 43 samples
 const int KERNEL_COUNT = 43;
 const vec2 KERNEL[43] = vec2[43](
@@ -64,7 +64,7 @@ const vec2 KERNEL[43] = vec2[43](
     vec2(-0.98883, 0.14904), vec2(-0.98883, -0.14904), vec2(-0.90097, -0.43388), vec2(-0.73305, -0.68017),
     vec2(-0.50000, -0.86603), vec2(-0.22252, -0.97493), vec2(0.07473, -0.99720), vec2(0.36534, -0.93087),
     vec2(0.62349, -0.78183), vec2(0.82624, -0.56332), vec2(0.95557, -0.29476));
-#elif PASS == 5
+#elif defined(PASS_5)
 // 71 samples
 const int KERNEL_COUNT = 71;
 const vec2 KERNEL[71] = vec2[71](
@@ -88,7 +88,7 @@ const vec2 KERNEL[71] = vec2[71](
     vec2(0.78183, -0.62349), vec2(0.90097, -0.43388), vec2(0.97493, -0.22252));
 #endif
 
-#if PASS == 0
+#if defined(PASS_0)
 void main() {
     float raw = texture(_CameraDepthTexture, v_uv).r;
     float depth = 1.0 / (_ZBufferParams.z * raw + _ZBufferParams.w);  // eye distance
@@ -96,7 +96,7 @@ void main() {
     coc = clamp(coc / _DepthOfFieldParams.z, -1.0, 1.0);
     fragColor = vec4(coc * 0.5 + 0.5);
 }
-#elif PASS == 1
+#elif defined(PASS_1)
 void main() {
     vec4 o = _MainTex_TexelSize.xyxy * vec4(-0.5, -0.5, 0.5, 0.5);
     vec3 c0 = texture(_MainTex, v_uv + o.xy).rgb;
@@ -114,7 +114,7 @@ void main() {
     vec3 avg = (c0 + c1 + c2 + c3) * 0.25;
     fragColor = vec4(avg * smoothstep(0.0, _MainTex_TexelSize.y * 2.0, abs(coc) * _DepthOfFieldParams.z), coc);
 }
-#elif PASS >= 2 && PASS <= 5
+#elif defined(PASS_2) || defined(PASS_3) || defined(PASS_4) || defined(PASS_5)
 void main() {
     vec4 samp0 = texture(_MainTex, v_uv);
     vec4 bgAcc = vec4(0.0), fgAcc = vec4(0.0);

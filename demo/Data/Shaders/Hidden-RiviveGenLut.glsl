@@ -1,5 +1,6 @@
-// shader: Hidden/RiviveGenLut
-// passes: 1
+#pragma fern shader "Hidden/RiviveGenLut"
+#pragma fern passes 1
+#pragma fern keywords COLORGRADING_ON
 // Bakes the colour grading into the 1024 x 32 lookup strip (entry r, g, b at x = r + 32 b, y = g), drawn
 // over the identity strip. The grading follows the host's reference (ColorGrading.cpp) step by step, in the
 // manner of Unity's post-processing stack v1 "colour grading": white balance as a von Kries scaling in LMS

@@ -1,5 +1,5 @@
-// shader: Hidden/RiviveHBAO
-// passes: 8
+#pragma fern shader "Hidden/RiviveHBAO"
+#pragma fern passes 8
 // Horizon-based ambient occlusion (Bavoil, Sainz and Dimitrov, "Image-Space Horizon-Based Ambient
 // Occlusion", SIGGRAPH 2008), as in NVIDIA's HBAO: for a few directions rotated per pixel by the 4 x 4
 // noise texture, march towards the radius in screen space, keep the highest horizon angle above the
@@ -52,20 +52,21 @@ vec3 viewPos(vec2 uv) {
 }
 
 vec3 viewNormal(vec2 uv) {
-    // Stereographic encoding of the view normal in rg.
+    // Stereographic encoding of the view normal in rg, its z turned towards the viewer; viewPos has z away
+    // from the viewer, so z turns back.
     vec2 enc = texture(_CameraDepthNormalsTexture, uv).rg * 3.5554 - 1.7777;
     float g = 2.0 / (1.0 + dot(enc, enc));
-    return vec3(g * enc, g - 1.0);
+    return vec3(g * enc, 1.0 - g);
 }
 
-#if PASS <= 3
-#if PASS == 0
+#if (defined(PASS_0) || defined(PASS_1) || defined(PASS_2) || defined(PASS_3))
+#if defined(PASS_0)
 #define DIRECTIONS 3
 #define STEPS 3
-#elif PASS == 1
+#elif defined(PASS_1)
 #define DIRECTIONS 4
 #define STEPS 4
-#elif PASS == 2
+#elif defined(PASS_2)
 #define DIRECTIONS 6
 #define STEPS 4
 #else
@@ -100,9 +101,9 @@ void main() {
     ao *= _AOmultiplier / float(DIRECTIONS * STEPS);
     fragColor = vec4(clamp(1.0 - ao * _Intensity, 0.0, 1.0));
 }
-#elif PASS == 4 || PASS == 5
+#elif defined(PASS_4) || defined(PASS_5)
 void main() {
-#if PASS == 4
+#if defined(PASS_4)
     vec2 axis = vec2(_MainTex_TexelSize.x, 0.0);
 #else
     vec2 axis = vec2(0.0, _MainTex_TexelSize.y);
@@ -118,7 +119,7 @@ void main() {
     }
     fragColor = vec4(sum / weights);
 }
-#elif PASS == 6
+#elif defined(PASS_6)
 void main() {
     vec4 c = texture(_MainTex, v_uv);
     float ao = texture(_HBAOTex, v_uv).r;

@@ -1,5 +1,5 @@
-// shader: UI/UIImageFuzzy
-// passes: 1
+#pragma fern shader "UI/UIImageFuzzy"
+#pragma fern passes 1
 // A blurred UI image: a 13-tap Poisson-disc blur (the disc of Ritschel and colleagues' soft shadow
 // sampling, scaled by "_Distance", the step for UIImageFuzzy.FuzzyPixels pixels in texture space), mixed
 // with the sharp image by "_Fuzzy" (0 sharp, 1 fully blurred).
@@ -8,13 +8,13 @@
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_texcoord0;
 layout(location = 2) in vec4 a_color;
-uniform mat4 _MatrixVP;
+uniform mat4 fern_MatrixVP;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
     v_uv = a_texcoord0;
     v_color = a_color;
-    gl_Position = _MatrixVP * vec4(a_position, 1.0);
+    gl_Position = fern_MatrixVP * vec4(a_position, 1.0);
 }
 #endif
 

@@ -1,5 +1,6 @@
-// shader: Hidden/RiviveLumaOcclusion
-// passes: 5
+#pragma fern shader "Hidden/RiviveLumaOcclusion"
+#pragma fern passes 5
+#pragma fern keywords DIRECTIONAL_ON
 // Luma occlusion: a screen-space obscurance estimated from the picture's luminance alone, for devices
 // without a depth-normals pass. A texel is occluded by darker neighbours on a ring of _LoRadius texels
 // (Crytek-style SSAO sampling, with luminance standing in for depth: darker means deeper in a crevice),
@@ -31,8 +32,14 @@ float luma(vec2 uv) {
     return dot(texture(_MainTex, uv).rgb, vec3(0.2126, 0.7152, 0.0722));
 }
 
-#if PASS <= 2
-#define SAMPLES (8 + PASS * 4)
+#if (defined(PASS_0) || defined(PASS_1) || defined(PASS_2))
+#if defined(PASS_0)
+#define SAMPLES 8
+#elif defined(PASS_1)
+#define SAMPLES 12
+#else
+#define SAMPLES 16
+#endif
 void main() {
     float center = luma(v_uv);
     float occlusion = 0.0, weights = 0.0;
@@ -52,7 +59,7 @@ void main() {
 }
 #else
 void main() {
-#if PASS == 3
+#if defined(PASS_3)
     vec2 axis = vec2(_MainTex_TexelSize.x, 0.0);
 #else
     vec2 axis = vec2(0.0, _MainTex_TexelSize.y);

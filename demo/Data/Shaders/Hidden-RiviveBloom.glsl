@@ -1,5 +1,5 @@
-// shader: Hidden/RiviveBloom
-// passes: 2
+#pragma fern shader "Hidden/RiviveBloom"
+#pragma fern passes 2
 // Bloom after Jimenez, "Next Generation Post Processing in Call of Duty: Advanced Warfare" (SIGGRAPH 2014):
 // a soft-knee threshold (quadratic knee around the threshold, as in Unity's post-processing stack), the
 // pyramid down-sampled with the 13-tap filter of the main shader, and up-sampled here with a 9-tap tent
@@ -25,7 +25,7 @@ uniform sampler2D _BlurTex;
 uniform vec4 _BlurTex_TexelSize;
 uniform vec4 _SceneBloomCurve;
 
-#if PASS == 0
+#if defined(PASS_0)
 void main() {
     vec3 c = texture(_MainTex, v_uv).rgb;
     float brightness = max(c.r, max(c.g, c.b));

@@ -1,5 +1,6 @@
-// shader: Hidden/VirazoZuvoZizeded
-// passes: 4
+#pragma fern shader "Hidden/VirazoZuvoZizeded"
+#pragma fern passes 4
+#pragma fern keywords BLOOM_ON COLORLOOKUP_ON COVERPLAYER_ON DEPTHOFFIELD_ON EYEADAPTION_ON LUMAOCCLUSION_DEBUG LUMAOCCLUSION_ON OVERLAY_ON TONEMAPPING_ACES TONEMAPPING_FILMIC VIGNETTE_ON VOLUMELIGHT_ON
 // The main pass of the post-processing stack and its down-sampling passes.
 //   pass 0 Main: composes the picture: luma occlusion, depth of field, volume light, bloom, eye adaptation,
 //          tone mapping (ACES fitted by Narkowicz 2015, or Hable's filmic curve), the colour lookup strip,
@@ -59,7 +60,7 @@ vec3 downSample13(vec2 uv, bool karis) {
     return (box0 * w0 + box1 * w1 + box2 * w2 + box3 * w3 + box4 * w4) / (w0 + w1 + w2 + w3 + w4);
 }
 
-#if PASS == 0
+#if defined(PASS_0)
 uniform sampler2D _BloomTex;
 uniform float _SceneBloomIntensity;
 uniform float _SceneBloomMidPoint;
@@ -157,11 +158,11 @@ void main() {
 #endif
     fragColor = vec4(color, 1.0);
 }
-#elif PASS == 1
+#elif defined(PASS_1)
 void main() {
     fragColor = vec4(downSample13(v_uv, true), 1.0);
 }
-#elif PASS == 2
+#elif defined(PASS_2)
 void main() {
     fragColor = vec4(downSample13(v_uv, false), 1.0);
 }

@@ -1,5 +1,6 @@
-// shader: Hidden/RiviveOpaquePostProcess
-// passes: 1
+#pragma fern shader "Hidden/RiviveOpaquePostProcess"
+#pragma fern passes 1
+#pragma fern keywords COLORLOOKUP_ON TONEMAPPING_ACES TONEMAPPING_FILMIC
 // Tone mapping and the colour lookup applied after opaque geometry, before transparent geometry, so
 // particles and UI effects drawn later keep their authored colours. Same curves as the main pass: ACES
 // fitted by Narkowicz (2015), Hable's filmic curve (GDC 2010), the 1024 x 32 lookup strip.

@@ -1,6 +1,6 @@
-// shader: Hidden/RiviveEyeAdaption
-// passes: 3
-// blend pass 0: one one
+#pragma fern shader "Hidden/RiviveEyeAdaption"
+#pragma fern passes 3
+#pragma fern blend 0 one one
 // Histogram eye adaptation without compute shaders (the histogram method of Unity's post-processing stack,
 // here built by point-sprite scattering as in Scheuermann and Hensley, "Efficient Histogram Generation
 // Using Scattering on GPUs", I3D 2007): every texel of the small image is one thin triangle whose vertex
@@ -18,13 +18,13 @@
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_texcoord0;
 out vec2 v_uv;
-#if PASS == 0
+#if defined(PASS_0)
 uniform sampler2D _MainTex;
 uniform vec4 _HistogramCoef;
 void main() {
     vec3 c = textureLod(_MainTex, a_texcoord0, 0.0).rgb;
     float l = max(dot(c, vec3(0.2126, 0.7152, 0.0722)), _HistogramCoef.z);
-    float bin = floor(clamp(log2(l) * _HistogramCoef.x + _HistogramCoef.y, 0.0, 1.0) * 63.0);
+    float bin = min(floor(clamp(log2(l) * _HistogramCoef.x + _HistogramCoef.y, 0.0, 1.0) * 64.0), 63.0);
     // The sprite spans the first bin's column (x -1 .. -0.953125, a little wider than 1/64 of clip space
     // so it always covers that texel's centre); it moves right by bin columns.
     v_uv = a_texcoord0;
@@ -48,11 +48,11 @@ uniform vec4 _HistogramCoef;
 uniform vec4 _BrightnessCoef;
 uniform vec4 _BrightSpeedCoef;
 
-#if PASS == 0
+#if defined(PASS_0)
 void main() {
     fragColor = vec4(1.0);
 }
-#elif PASS == 1
+#elif defined(PASS_1)
 float binLuminance(int i) {
     float t = (float(i) + 0.5) / 64.0;
     return exp2((t - _HistogramCoef.y) / _HistogramCoef.x);

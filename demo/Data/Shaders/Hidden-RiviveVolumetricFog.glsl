@@ -1,5 +1,5 @@
-// shader: Hidden/RiviveVolumetricFog
-// passes: 4
+#pragma fern shader "Hidden/RiviveVolumetricFog"
+#pragma fern passes 4
 // Volumetric height fog by ray marching (after Wronski, "Volumetric Fog", SIGGRAPH 2014, and the exponential
 // height fog model of Quilez, "Better Fog", 2010): from the camera to the scene depth, _FogStep.x of the way
 // per step, the density of a fog layer that thins above _FogData.x + _FogData.y, modulated by the noise
@@ -25,7 +25,7 @@ void main() {
 
 #ifdef FRAGMENT
 in vec2 v_uv;
-#if PASS == 1
+#if defined(PASS_1)
 layout(location = 0) out vec4 fogOut;
 layout(location = 1) out vec4 depthOut;
 #else
@@ -75,18 +75,18 @@ vec4 composeWith(vec4 fog) {
     return vec4(c.rgb * fog.a + fog.rgb, c.a);
 }
 
-#if PASS == 0
+#if defined(PASS_0)
 void main() {
     fragColor = composeWith(marchFog(v_uv, texture(_CameraDepthTexture, v_uv).r));
 }
-#elif PASS == 1
+#elif defined(PASS_1)
 void main() {
     float raw = texture(_CameraDepthTexture, v_uv).r;
     fogOut = marchFog(v_uv, raw);
     depthOut = vec4(raw);
     gl_FragDepth = raw;
 }
-#elif PASS == 2
+#elif defined(PASS_2)
 void main() {
     fragColor = composeWith(texture(_DownSampleFogTex, v_uv));
 }

@@ -1,5 +1,5 @@
-// shader: Hidden/Quarrow/PostProcess_AirDistortionExpand
-// passes: 1
+#pragma fern shader "Hidden/Quarrow/PostProcess_AirDistortionExpand"
+#pragma fern passes 1
 // Air distortion (heat haze): the distortion camera's image carries the emitters' strength in its red and
 // green channels; the scrolling noise texture turns it into a screen-space offset (a normal-map style
 // refraction, as in "GPU Gems 2", chapter 19, Sousa, "Generic Refraction Simulation"), and the picture is

@@ -1,5 +1,5 @@
-// shader: Hidden/RiviveVolumeLight
-// passes: 2
+#pragma fern shader "Hidden/RiviveVolumeLight"
+#pragma fern passes 2
 // Screen-space light shafts (Mitchell, "Volumetric Light Scattering as a Post-Process", GPU Gems 3, 2007):
 // keep the bright sky texels near the light's screen position, then smear them towards the light in
 // passes of growing step length (Kawase-style iterated radial blur, _offsets), which the main pass adds.
@@ -28,7 +28,7 @@ uniform float _PowFactor;
 uniform float _DepthThreshold;
 uniform vec4 _offsets;
 
-#if PASS == 0
+#if defined(PASS_0)
 void main() {
     vec3 c = texture(_MainTex, v_uv).rgb;
     float depth = texture(_CameraDepthTexture, v_uv).r;

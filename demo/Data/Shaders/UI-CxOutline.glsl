@@ -1,5 +1,5 @@
-// shader: UI/CxOutline
-// passes: 1
+#pragma fern shader "UI/CxOutline"
+#pragma fern passes 1
 // Outline of UI text and sprites drawn in one pass from the vertices CxOutline rebuilds: each triangle was
 // grown by the outline width, the incoming texture rectangle sits in the second and third texture
 // coordinates, the outline colour in the fourth (r, g) and the tangent (b, a), the width in normal.z. The
@@ -16,7 +16,7 @@ layout(location = 4) in vec2 a_texcoord2;
 layout(location = 5) in vec2 a_texcoord3;
 layout(location = 6) in vec3 a_normal;
 layout(location = 7) in vec4 a_tangent;
-uniform mat4 _MatrixVP;
+uniform mat4 fern_MatrixVP;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_rect;
@@ -28,7 +28,7 @@ void main() {
     v_rect = vec4(a_texcoord1, a_texcoord2);
     v_outline = vec4(a_texcoord3, a_tangent.zw);
     v_width = a_normal.z;
-    gl_Position = _MatrixVP * vec4(a_position, 1.0);
+    gl_Position = fern_MatrixVP * vec4(a_position, 1.0);
 }
 #endif
 

@@ -1,5 +1,6 @@
-// shader: Hidden/RiviveFinalPass
-// passes: 1
+#pragma fern shader "Hidden/RiviveFinalPass"
+#pragma fern passes 1
+#pragma fern keywords FXAA_NORMAL
 // Anti-aliasing: FXAA 3.11 (Lottes, NVIDIA 2011), the PC quality variant. FXAA_LOW runs the search of
 // quality preset 10 (3 steps, ends at 8 texels), FXAA_NORMAL that of preset 20 (5 steps, ends at 8 texels)
 // with a lower edge threshold. The input is the composed picture in display range; luma is computed in
