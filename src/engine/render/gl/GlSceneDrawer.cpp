@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlCanvasDrawer.h"
 
@@ -138,7 +139,8 @@ void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resou
         if (!visibleTo(*c, pass)) continue;
         auto* renderer = static_cast<Renderer*>(c);
         Material* material = renderer->sharedMaterial();
-        const bool opaque = objectCast<MeshRenderer>(renderer) && material && material->renderQueue() < kTransparentQueue;
+        const bool meshLike = objectCast<MeshRenderer>(renderer) || objectCast<SkinnedMeshRenderer>(renderer);
+        const bool opaque = meshLike && material && material->renderQueue() < kTransparentQueue;
         items.push_back({c, opaque, renderer->sortingLayerID(), renderer->sortingOrder(), distanceFrom(pass, *c)});
     }
     for (Component* c : world.findComponents(ParticleSystem::staticType()))
