@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -59,6 +62,45 @@ TEST_F(GlRenderTest, PixelsDrawnIntoARenderTextureReadBack) {
     };
     EXPECT_EQ(at(7, 3), (std::vector<int>{255, 128, 0, 255})) << "the camera's background";
     EXPECT_EQ(at(0, 1), (std::vector<int>{0, 0, 255, 255})) << "the sprite at the left edge";
+}
+
+// Command buffers attached at a camera's hooks run on the gl device each time the camera renders: the temporary
+// they ask for by name, the blit through a material pass and the copy out of it all happen on the GPU.
+TEST_F(GlRenderTest, CommandBuffersAtCameraHooksRunOnTheDevice) {
+    RenderTexture view(8, 8, 24, RenderTextureFormat::Default, "view");
+    RenderTexture early(8, 8, 0, RenderTextureFormat::Default, "early");
+    RenderTexture tinted(4, 4, 0, RenderTextureFormat::Default, "tinted");
+    Camera* camera = solidCamera({1, 0.5f, 0, 1}, &view);
+    Material tint(Shader::find("Unlit/Texture"), "tint");
+    tint.setColor("_Color", {0, 1, 1, 1});
+
+    CommandBuffer afterDepth("copy");
+    afterDepth.blit(RenderTargetIdentifier::cameraTarget(), RenderTargetIdentifier::of(&early));
+    CommandBuffer afterOpaque("tint");
+    afterOpaque.getTemporaryRT("_Tinted", 4, 4, 0, FilterMode::Point, RenderTextureFormat::Default);
+    afterOpaque.blit(RenderTargetIdentifier::cameraTarget(), RenderTargetIdentifier::temporary("_Tinted"), &tint, 0);
+    afterOpaque.blit(RenderTargetIdentifier::temporary("_Tinted"), RenderTargetIdentifier::of(&tinted));
+    afterOpaque.releaseTemporaryRT("_Tinted");
+    camera->addCommandBuffer(CameraEvent::AfterDepthTexture, &afterDepth);
+    camera->addCommandBuffer(CameraEvent::AfterImageEffectsOpaque, &afterOpaque);
+
+    auto pixel = [&](RenderTexture& texture) {
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(device->readPixels(texture.instanceId(), {1, 1, 1, 1}, rgba));
+        return std::vector<int>(rgba.begin(), rgba.end());
+    };
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(pixel(early), (std::vector<int>{255, 128, 0, 255})) << "copied after the camera drew";
+    EXPECT_EQ(pixel(tinted), (std::vector<int>{0, 128, 0, 255})) << "through the tint pass and the temporary";
+    EXPECT_EQ(pixel(view), (std::vector<int>{255, 128, 0, 255})) << "the camera's own image is left as drawn";
+
+    // Detached buffers no longer run: the copies keep the last frame's colours.
+    camera->removeCommandBuffer(CameraEvent::AfterImageEffectsOpaque, &afterOpaque);
+    camera->setBackgroundColor({0, 0, 1, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(pixel(early), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(tinted), (std::vector<int>{0, 128, 0, 255}));
+    EXPECT_FALSE(log.contains("CommandBuffer"));
 }
 
 TEST_F(GlRenderTest, ReadPixelsRefusesARectangleOutsideTheTexture) {
