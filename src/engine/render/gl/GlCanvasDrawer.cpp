@@ -24,6 +24,7 @@ struct CanvasWalk {
     GlDrawList& out;
     float scaleFactor = 1.0f;
     int maskDepth = 0;
+    bool depthTest = false;
     // Neighbouring graphics mostly share their material and texture: the last lookups are kept for the
     // length of one walk (nothing a walk does changes shaders or uploads).
     const Material* lastMaterial = nullptr;
@@ -182,6 +183,7 @@ GlDrawState stateFor(CanvasWalk& walk, Graphic& graphic, const char* fallback, T
         state.stencil = GlStencil::Test;
         state.stencilRef = walk.maskDepth;
     }
+    state.depthTest = walk.depthTest;
     return state;
 }
 
@@ -304,6 +306,27 @@ GlDrawState graphicState(CanvasWalk& walk, Graphic& graphic) {
     return stateFor(walk, graphic, kUiShader, texture, walk.lastTextureId);
 }
 
+// A mask's graphic raises the stencil where it covers (drawn or not), so that what lies below it draws there
+// only; popMask lowers it again once they are drawn.
+void pushMask(CanvasWalk& walk, Graphic& graphic, bool showGraphic) {
+    // The atlas texture is known only once the glyphs are in it: texts read it after building.
+    GlDrawState state = graphicState(walk, graphic);
+    state.stencil = GlStencil::Push;
+    state.stencilRef = walk.maskDepth;
+    state.colorWrite = showGraphic;
+    drawGraphic(walk, graphic, state);
+    ++walk.maskDepth;
+}
+
+void popMask(CanvasWalk& walk, Graphic& graphic) {
+    --walk.maskDepth;
+    GlDrawState pop = graphicState(walk, graphic);
+    pop.stencil = GlStencil::Pop;
+    pop.stencilRef = walk.maskDepth + 1;
+    pop.colorWrite = false;
+    drawGraphic(walk, graphic, pop);
+}
+
 void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
     if (!object.activeInHierarchy()) return;
     // One look at the object's components finds its graphic, mask and nested canvas.
@@ -331,28 +354,33 @@ void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
     if (graphic && !graphic->isActiveAndEnabled()) graphic = nullptr;
     const bool masking = mask && mask->maskEnabled() && graphic;
 
-    if (graphic) {
-        GlDrawState state = graphicState(walk, *graphic);
-        if (masking) {
-            state.stencil = GlStencil::Push;
-            state.stencilRef = walk.maskDepth;
-            state.colorWrite = mask->showMaskGraphic();
-        }
-        // The atlas texture is known only once the glyphs are in it: texts read it after building.
-        drawGraphic(walk, *graphic, state);
+    if (masking) {
+        pushMask(walk, *graphic, mask->showMaskGraphic());
+    } else if (graphic) {
+        drawGraphic(walk, *graphic, graphicState(walk, *graphic));
     }
-    if (masking) ++walk.maskDepth;
     Transform* t = object.transform();
     for (int i = 0; i < t->childCount(); ++i)
         if (Transform* child = t->child(i)) walkObject(walk, *child->sceneObject(), false);
-    if (masking) {
-        --walk.maskDepth;
-        GlDrawState pop = graphicState(walk, *graphic);
-        pop.stencil = GlStencil::Pop;
-        pop.stencilRef = walk.maskDepth + 1;
-        pop.colorWrite = false;
-        drawGraphic(walk, *graphic, pop);
+    if (masking) popMask(walk, *graphic);
+}
+
+// The enabled masks with a graphic on the objects above a nested canvas, up to its root canvas's object,
+// outermost first: the nested canvas draws in its own turn, clipped by them as its parents' graphics are.
+std::vector<Graphic*> enclosingMasks(Canvas& canvas) {
+    std::vector<Graphic*> masks;
+    Canvas* root = canvas.rootCanvas();
+    if (!root || root == &canvas) return masks;
+    const Transform* top = root->transform();
+    for (Transform* t = canvas.transform()->parent(); t; t = t->parent()) {
+        SceneObject* o = t->sceneObject();
+        auto* mask = o->getComponent<Mask>();
+        auto* graphic = o->getComponent<Graphic>();
+        if (mask && mask->maskEnabled() && graphic && graphic->isActiveAndEnabled()) masks.push_back(graphic);
+        if (t == top) break;
     }
+    std::reverse(masks.begin(), masks.end());
+    return masks;
 }
 
 }  // namespace
@@ -368,11 +396,17 @@ void buildLabelGeometry(TextGenerator& layout, const std::string& text, Rect rec
     drawGlyphs(resources, out, layout, text, 1.0f, state, Matrix4x4::identity(), rect, packColor(color));
 }
 
-void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out) {
+void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out, bool depthTest) {
     SceneObject* root = canvas.sceneObject();
     if (!root) return;
     CanvasWalk walk{resources, out, canvas.scaleFactor(), 0};
+    walk.depthTest = depthTest;
+    const std::vector<Graphic*> masks = enclosingMasks(canvas);
+    for (Graphic* mask : masks)
+        pushMask(walk, *mask, false);
     walkObject(walk, *root, true);
+    for (auto it = masks.rbegin(); it != masks.rend(); ++it)
+        popMask(walk, **it);
 }
 
 }  // namespace fern

@@ -122,20 +122,30 @@ void GlDevice::renderCamera(const CameraPass& pass) {
     glClear(clear);
 
     const Matrix4x4 viewProjection = pass.projection * pass.worldToCamera;
-    if (Engine* engine = Engine::current()) {
-        list_.clear();
-        buildSceneGeometry(engine->world(), pass, *resources_, list_);
-        submit(list_, viewProjection);
-    }
+    std::vector<Canvas*> canvases;
     for (Canvas* canvas : Canvas::drawOrder()) {
         if (!drawsThroughCamera(*canvas, pass.cameraId)) continue;
         SceneObject* o = canvas->sceneObject();
         if (o && (pass.cullingMask & (1 << (o->layer() & 31))) == 0) continue;
+        canvases.push_back(canvas);
+    }
+    // A canvas draws at its place among the renderers: what sorted before it is drawn first.
+    auto drawCanvas = [&](Canvas& canvas) {
+        submit(list_, viewProjection);
+        list_.clear();
         canvasList_.clear();
-        buildCanvasGeometry(*canvas, *resources_, canvasList_);
+        buildCanvasGeometry(canvas, *resources_, canvasList_, true);
         glClear(GL_STENCIL_BUFFER_BIT);
         submit(canvasList_, viewProjection);
+    };
+    list_.clear();
+    if (Engine* engine = Engine::current()) {
+        buildSceneGeometry(engine->world(), pass, *resources_, list_, canvases, drawCanvas);
+    } else {
+        for (Canvas* canvas : canvases)
+            drawCanvas(*canvas);
     }
+    submit(list_, viewProjection);
     glDisable(GL_SCISSOR_TEST);
 }
 

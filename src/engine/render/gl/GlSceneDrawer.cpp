@@ -12,6 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlCanvasDrawer.h"
+#include "engine/ui/Canvas.h"
 
 namespace fern {
 
@@ -133,7 +134,8 @@ void drawParticles(ParticleSystem& system, const CameraPass& pass, GlResources& 
 
 }  // namespace
 
-void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resources, GlDrawList& out) {
+void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resources, GlDrawList& out,
+                        std::span<Canvas* const> canvases, const std::function<void(Canvas&)>& drawCanvas) {
     std::vector<SceneItem> items;
     for (Component* c : world.findComponents(Renderer::staticType())) {
         if (!visibleTo(*c, pass)) continue;
@@ -145,6 +147,9 @@ void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resou
     }
     for (Component* c : world.findComponents(ParticleSystem::staticType()))
         if (visibleTo(*c, pass)) items.push_back({c, false, 0, 0, distanceFrom(pass, *c)});
+    if (drawCanvas)
+        for (Canvas* canvas : canvases)
+            items.push_back({canvas, false, 0, canvas->sortingOrder(), canvas->planeDistance()});
     std::stable_sort(items.begin(), items.end(), [](const SceneItem& a, const SceneItem& b) {
         if (a.opaque != b.opaque) return a.opaque;
         if (a.opaque) return a.distance < b.distance;  // front to back: the depth test skips hidden pixels
@@ -153,7 +158,9 @@ void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resou
         return a.distance > b.distance;
     });
     for (const SceneItem& item : items) {
-        if (auto* sprite = objectCast<SpriteRenderer>(item.component))
+        if (auto* canvas = objectCast<Canvas>(item.component))
+            drawCanvas(*canvas);
+        else if (auto* sprite = objectCast<SpriteRenderer>(item.component))
             drawSprite(*sprite, item, resources, out);
         else if (auto* mesh = objectCast<MeshRenderer>(item.component))
             drawMesh(*mesh, item, resources, out);

@@ -15,6 +15,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -101,6 +102,63 @@ TEST_F(GlRenderTest, CommandBuffersAtCameraHooksRunOnTheDevice) {
     EXPECT_EQ(pixel(early), (std::vector<int>{0, 0, 255, 255}));
     EXPECT_EQ(pixel(tinted), (std::vector<int>{0, 128, 0, 255}));
     EXPECT_FALSE(log.contains("CommandBuffer"));
+}
+
+// The colour of one screen pixel, counted from the lower left.
+std::vector<int> screenPixel(GlDevice& device, int x, int y) {
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(device.readPixels(0, {x, y, 1, 1}, rgba));
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+// A canvas in front of a camera sorts among the transparent renderers by its plane distance: a sprite nearer
+// the camera draws over it, one farther away is hidden by it.
+TEST_F(GlRenderTest, CameraCanvasesSortAmongRenderersByPlaneDistance) {
+    Camera* camera = solidCamera({0, 0, 0, 1});
+    camera->setOrthographicSize(1.0f);
+    Texture2D white(4, 4, TextureFormat::RGBA32, "white");
+    white.setPixels(std::vector<uint8_t>(4 * 4 * 4, 255));
+    const struct {
+        float x, z;
+        Color color;
+    } sprites[2] = {{-0.6f, -5, {1, 0, 0, 1}}, {0.6f, 5, {0, 0, 1, 1}}};  // 5 and 15 units from the camera
+    for (const auto& s : sprites) {
+        SceneObject* o = SceneObject::create("Sprite");
+        o->transform()->setPosition({s.x, 0, s.z});
+        o->transform()->setLocalScale({30, 30, 1});
+        auto* sprite = o->addComponent<SpriteRenderer>();
+        sprite->sprite = &white;
+        sprite->color = s.color;
+    }
+    SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
+    auto* canvas = root->addComponent<Canvas>();
+    canvas->setRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->setWorldCamera(camera);
+    canvas->setPlaneDistance(10);
+    root->addComponent<Image>()->setColor({0, 1, 0, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 44, 60), (std::vector<int>{255, 0, 0})) << "the nearer sprite is over the canvas";
+    EXPECT_EQ(screenPixel(*device, 116, 60), (std::vector<int>{0, 255, 0})) << "the farther sprite is behind it";
+    canvas->setPlaneDistance(20);
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 116, 60), (std::vector<int>{0, 0, 255})) << "moved behind both sprites";
+}
+
+// A canvas nested under a mask draws in its own turn, still clipped by that mask.
+TEST_F(GlRenderTest, ANestedCanvasInsideAMaskKeepsTheMask) {
+    SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
+    root->addComponent<Canvas>();
+    root->addComponent<Image>()->setColor({0, 0, 0, 1});
+    SceneObject* maskObject = uiObject("Mask", root, {40, 40});
+    maskObject->addComponent<Image>()->setColor({1, 1, 1, 1});
+    maskObject->addComponent<Mask>()->setShowMaskGraphic(false);
+    SceneObject* nested = uiObject("Nested", maskObject, {120, 100});
+    nested->addComponent<Canvas>()->setSortingOrder(1);
+    uiObject("Inside", nested, {140, 110})->addComponent<Image>()->setColor({0, 1, 0, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 80, 60), (std::vector<int>{0, 255, 0})) << "inside the mask";
+    EXPECT_EQ(screenPixel(*device, 50, 60), (std::vector<int>{0, 0, 0})) << "outside the mask, inside the nested canvas";
+    EXPECT_EQ(screenPixel(*device, 10, 10), (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(GlRenderTest, ReadPixelsRefusesARectangleOutsideTheTexture) {
