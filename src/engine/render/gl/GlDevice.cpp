@@ -42,6 +42,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, GlDeviceOptions options) 
     int maxSize = std::min(gpuMax > 0 ? gpuMax : 4096, Texture::kMaxSize);
     if (options.maxTextureSize > 0) maxSize = std::min(maxSize, options.maxTextureSize);
     resources_ = std::make_unique<GlResources>(options.shaderFolders, maxSize);
+    multisample_ = std::make_unique<GlMultisample>();
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -61,6 +62,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, GlDeviceOptions options) 
 
 GlDevice::~GlDevice() {
     context_->makeCurrent();
+    multisample_.reset();
     resources_.reset();
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
@@ -75,10 +77,18 @@ std::unique_ptr<GlDevice> GlDevice::createHeadless(GlDeviceOptions options, std:
 
 bool GlDevice::createRenderTexture(const RenderTexture& texture) {
     if (!supportsRenderTextureFormat(texture.format())) return false;
-    return resources_->createTarget(texture.instanceId(), texture.width(), texture.height(), texture.depth() > 0);
+    if (!resources_->createTarget(texture.instanceId(), texture.width(), texture.height(), texture.depth() > 0))
+        return false;
+    // More samples than the GPU has are drawn with as many as it has.
+    const int samples = std::min(texture.antiAliasing(), multisample_->maxSamples());
+    if (samples > 1 && !multisample_->create(texture.instanceId(), texture.width(), texture.height(), samples))
+        Log::warning("gl device: render texture '" + texture.name() + "' draws without anti-aliasing: no " +
+                     std::to_string(samples) + "-sample buffers of its size");
+    return true;
 }
 
 void GlDevice::releaseRenderTexture(const RenderTexture& texture) {
+    multisample_->release(texture.instanceId());
     resources_->releaseTarget(texture.instanceId());
 }
 
@@ -88,13 +98,16 @@ void GlDevice::uploadTexture(const Texture2D& texture) {
 
 void GlDevice::destroyTexture(int textureId) {
     resources_->destroyTexture(textureId);
+    multisample_->release(textureId);
     resources_->releaseTarget(textureId);
 }
 
 GlTarget* GlDevice::bindTarget(int targetId) {
     GlTarget* target = targetId ? resources_->target(targetId) : &resources_->screen(screenWidth(), screenHeight());
     if (!target || !target->framebuffer) return nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    // A texture with anti-aliasing is drawn into its samples, resolved into the texture once drawn.
+    const GLuint samples = targetId ? multisample_->framebuffer(targetId) : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, samples ? samples : target->framebuffer);
     if (!targetId) screenDrawn_ = true;
     return target;
 }
@@ -147,6 +160,7 @@ void GlDevice::renderCamera(const CameraPass& pass) {
     }
     submit(list_, viewProjection);
     glDisable(GL_SCISSOR_TEST);
+    if (pass.targetId) multisample_->resolve(pass.targetId, *target);
 }
 
 void GlDevice::drawOverlays() {
@@ -322,6 +336,7 @@ void GlDevice::blit(const BlitCommand& command) {
         list_.quad(state, corners);
         submit(list_, Matrix4x4::identity());
     }
+    if (command.destinationId) multisample_->resolve(command.destinationId, *target);
 }
 
 bool GlDevice::readPixels(int targetId, PixelRect rect, std::vector<uint8_t>& rgba) {

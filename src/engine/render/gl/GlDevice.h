@@ -9,6 +9,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlDrawList.h"
+#include "engine/render/gl/GlMultisample.h"
 #include "engine/render/gl/GlResources.h"
 
 namespace fern {
@@ -54,7 +55,7 @@ public:
     bool supportsRenderTextureFormat(RenderTextureFormat format) const override;
     bool supportsTextureFormat(TextureFormat format) const override;
     int maxTextureSize() const override { return resources_->maxTextureSize(); }
-    int maxAntiAliasing() const override { return 1; }
+    int maxAntiAliasing() const override { return multisample_->maxSamples(); }
     int supportedRenderTargetCount() const override { return 1; }
     bool supportsImageEffects() const override { return true; }
 
@@ -74,6 +75,7 @@ private:
 
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlResources> resources_;
+    std::unique_ptr<GlMultisample> multisample_;  // render textures with anti-aliasing
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

@@ -161,6 +161,36 @@ TEST_F(GlRenderTest, ANestedCanvasInsideAMaskKeepsTheMask) {
     EXPECT_EQ(screenPixel(*device, 10, 10), (std::vector<int>{0, 0, 0}));
 }
 
+// A render texture with anti-aliasing smooths the edges the camera draws into it: a turned square's edge
+// leaves pixels between its colour and the background's, where a texture without samples has none.
+TEST_F(GlRenderTest, RenderTexturesWithAntiAliasingSmoothEdges) {
+    if (device->maxAntiAliasing() < 4) GTEST_SKIP() << "the GPU has fewer than 4 samples";
+    Texture2D white(4, 4, TextureFormat::RGBA32, "white");
+    white.setPixels(std::vector<uint8_t>(4 * 4 * 4, 255));
+    SceneObject* o = SceneObject::create("Square");
+    o->transform()->setLocalRotation(Quaternion::euler(0, 0, 30));
+    o->transform()->setLocalScale({30, 30, 1});  // 1.2 units: about 10 pixels a side
+    o->addComponent<SpriteRenderer>()->sprite = &white;
+    auto softPixels = [&](int samples) {
+        RenderTexture target(16, 16, 24, RenderTextureFormat::Default, "edges");
+        EXPECT_TRUE(target.setAntiAliasing(samples));
+        Camera* camera = solidCamera({0, 0, 0, 1}, &target);
+        camera->setOrthographicSize(1.0f);
+        engine->step(1.0 / 60.0);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(device->readPixels(target.instanceId(), {0, 0, 16, 16}, rgba));
+        engine->world().destroyImmediate(camera->sceneObject());
+        int soft = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            soft += rgba[i] > 8 && rgba[i] < 247 ? 1 : 0;
+        return soft;
+    };
+    EXPECT_EQ(softPixels(1), 0) << "one sample: every pixel is in or out";
+    EXPECT_GT(softPixels(4), 16) << "four samples: the edges are blended";
+    EXPECT_GT(softPixels(8), 16) << "more samples than the GPU may have are drawn with what it has";
+    EXPECT_FALSE(log.contains("without anti-aliasing"));
+}
+
 TEST_F(GlRenderTest, ReadPixelsRefusesARectangleOutsideTheTexture) {
     RenderTexture target(4, 4, 0);
     solidCamera({0, 0, 0, 1}, &target);
