@@ -2,6 +2,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshSkinning.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SkeletonBones.h"
@@ -51,6 +52,21 @@ TEST_F(TrailRendererTest, ClearForgetsEveryPointAndDisablingKeepsThem) {
     moveTo({5, 0, 0});
     ASSERT_EQ(trail->positionCount(), 1);
     expectNear(trail->getPosition(0), {5, 0, 0}, "no streak from the old place");
+}
+
+TEST_F(TrailRendererTest, TheStripReachesTheObjectBetweenRecords) {
+    moveTo({0, 0, 0});
+    moveTo({1, 0, 0});
+    moveTo({1.3f, 0, 0});  // too close to record, yet the trail reaches it
+    ASSERT_EQ(trail->positionCount(), 2);
+    Mesh strip("strip");
+    ASSERT_TRUE(trail->worldGeometry({0, 0, -10}, strip));
+    ASSERT_EQ(strip.vertices.size(), 6u) << "two recorded points and the head";
+    expectNear((strip.vertices[4] + strip.vertices[5]) * 0.5f, {1.3f, 0, 0}, "the head is the object");
+    trail->setEmitting(false);
+    Mesh stopped("stopped");
+    ASSERT_TRUE(trail->worldGeometry({0, 0, -10}, stopped));
+    EXPECT_EQ(stopped.vertices.size(), 4u) << "a trail that stopped emitting ends at its last record";
 }
 
 TEST_F(TrailRendererTest, NotEmittingRecordsNothing) {
