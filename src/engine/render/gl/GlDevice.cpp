@@ -28,7 +28,10 @@ int screenHeight() {
     return engine ? engine->screen().height() : 1;
 }
 
+// A canvas in the world is seen by every camera (whose culling mask has its layer); one in camera mode by its
+// camera only.
 bool drawsThroughCamera(const Canvas& canvas, int cameraId) {
+    if (canvas.renderMode() == RenderMode::WorldSpace) return true;
     Camera* camera = canvas.renderMode() == RenderMode::ScreenSpaceCamera ? canvas.worldCamera() : nullptr;
     return camera && camera->instanceId() == cameraId;
 }
@@ -166,7 +169,8 @@ void GlDevice::renderCamera(const CameraPass& pass) {
 void GlDevice::drawOverlays() {
     std::vector<Canvas*> overlays;
     for (Canvas* canvas : Canvas::drawOrder())
-        if (canvas->renderMode() != RenderMode::ScreenSpaceCamera || !canvas->worldCamera())
+        if (canvas->renderMode() == RenderMode::ScreenSpaceOverlay ||
+            (canvas->renderMode() == RenderMode::ScreenSpaceCamera && !canvas->worldCamera()))
             overlays.push_back(canvas);
     if (overlays.empty() && screenDrawn_) return;
     const bool drawnBefore = screenDrawn_;

@@ -132,6 +132,13 @@ void drawParticles(ParticleSystem& system, const CameraPass& pass, GlResources& 
     }
 }
 
+// A camera canvas stands at its plane distance; a canvas in the world where its root is.
+float canvasDistance(const CameraPass& pass, const Canvas& canvas) {
+    if (canvas.renderMode() != RenderMode::WorldSpace) return canvas.planeDistance();
+    const Canvas* root = canvas.rootCanvas();
+    return distanceFrom(pass, root ? *root : canvas);
+}
+
 }  // namespace
 
 void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resources, GlDrawList& out,
@@ -149,7 +156,7 @@ void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resou
         if (visibleTo(*c, pass)) items.push_back({c, false, 0, 0, distanceFrom(pass, *c)});
     if (drawCanvas)
         for (Canvas* canvas : canvases)
-            items.push_back({canvas, false, 0, canvas->sortingOrder(), canvas->planeDistance()});
+            items.push_back({canvas, false, 0, canvas->sortingOrder(), canvasDistance(pass, *canvas)});
     std::stable_sort(items.begin(), items.end(), [](const SceneItem& a, const SceneItem& b) {
         if (a.opaque != b.opaque) return a.opaque;
         if (a.opaque) return a.distance < b.distance;  // front to back: the depth test skips hidden pixels

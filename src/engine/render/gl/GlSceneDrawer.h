@@ -20,9 +20,10 @@ class World;
 // builds itself (Renderer::worldGeometry: lines, trails). Objects outside the camera's culling mask are left
 // out.
 //
-// The camera's canvases (screen space through this camera) sort among the transparent renderers as if they
-// stood at their plane distance, by their sorting order on the default layer: `drawCanvas` is called at each
-// one's place, after the geometry before it is in `out` (which it may draw and empty).
+// The camera's canvases (screen space through this camera, or in the world) sort among the transparent
+// renderers by their sorting order on the default layer, then as if they stood at their plane distance (a
+// world canvas: where its root is): `drawCanvas` is called at each one's place, after the geometry before
+// it is in `out` (which it may draw and empty).
 void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resources, GlDrawList& out,
                         std::span<Canvas* const> canvases = {},
                         const std::function<void(Canvas&)>& drawCanvas = nullptr);

@@ -144,6 +144,26 @@ TEST_F(GlRenderTest, CameraCanvasesSortAmongRenderersByPlaneDistance) {
     EXPECT_EQ(screenPixel(*device, 116, 60), (std::vector<int>{0, 0, 255})) << "moved behind both sprites";
 }
 
+// A canvas in the world is drawn by the cameras that see its layer, where it stands, not over the screen.
+TEST_F(GlRenderTest, WorldCanvasesDrawThroughTheCamerasThatSeeThem) {
+    Camera* camera = solidCamera({0, 0, 0, 1});
+    camera->setOrthographicSize(1.0f);
+    SceneObject* root = uiObject("Board", nullptr, {1, 1});
+    root->addComponent<Canvas>()->setRenderMode(RenderMode::WorldSpace);
+    // Laid out over the screen until it went into the world: placed again, a unit square at the origin.
+    root->rectTransform()->setSizeDelta({1, 1});
+    root->transform()->setPosition({0, 0, 0});
+    root->addComponent<Image>()->setColor({1, 0, 0, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 80, 60), (std::vector<int>{255, 0, 0})) << "the square at the view's centre";
+    EXPECT_EQ(screenPixel(*device, 80 + 40, 60), (std::vector<int>{0, 0, 0})) << "a unit is 60 pixels: outside";
+    EXPECT_EQ(screenPixel(*device, 0, 0), (std::vector<int>{0, 0, 0})) << "not drawn as an overlay in pixels";
+    root->setLayer(5);
+    camera->setCullingMask(~(1 << 5));
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 80, 60), (std::vector<int>{0, 0, 0})) << "outside the culling mask";
+}
+
 // A canvas nested under a mask draws in its own turn, still clipped by that mask.
 TEST_F(GlRenderTest, ANestedCanvasInsideAMaskKeepsTheMask) {
     SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
