@@ -25,16 +25,16 @@ std::vector<Vector2> keepLeftOf(const std::vector<Vector2>& polygon, Vector2 c, 
     return kept;
 }
 
-Vector2 direction(float radians) {
+Vector2 rayAt(float radians) {
     return {std::cos(radians), std::sin(radians)};
 }
 
 // The rect's part inside the wedge from angle a0 to a1 (counter-clockwise, at most half a turn) about c.
 std::vector<Vector2> wedge(Rect r, Vector2 c, float a0, float a1) {
     std::vector<Vector2> polygon = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-    polygon = keepLeftOf(polygon, c, direction(a0));
+    polygon = keepLeftOf(polygon, c, rayAt(a0));
     // Left of the ray at a1 reversed: the points clockwise of a1.
-    polygon = keepLeftOf(polygon, c, direction(a1) * -1.0f);
+    polygon = keepLeftOf(polygon, c, rayAt(a1) * -1.0f);
     return polygon;
 }
 
