@@ -111,6 +111,13 @@ function Player:drag(points)
 end
 
 -- Boots the entry scene "Main" of the application and waits until the game's menu is shown.
+-- Where a world point shows on the screen through `camera`, which may draw into a texture of another size
+-- (the post-processing's scene texture at reduced resolution).
+function Player.worldToScreen(camera, point)
+    local p = camera:WorldToScreenPoint(point)
+    return p.x * Screen.width / camera.pixelWidth, p.y * Screen.height / camera.pixelHeight
+end
+
 function Player:boot(width, height)
     fernhost.screen(width, height)
     fernhost.loadScene("Main")

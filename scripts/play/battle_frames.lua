@@ -45,8 +45,8 @@ player:step(5)
 local camera = SceneObject.Find("BattleCamera"):GetComponent("Camera")
 local route = {}
 for _, p in ipairs({ { 4.5, 3.5 }, { 4.5, 7 }, { 8.8, 9 }, { 8.8, 12 }, { 6, 15 }, { 4.5, 17 } }) do
-    local s = camera:WorldToScreenPoint(Vector3.new(p[1], 0, p[2]))
-    route[#route + 1] = { s.x, s.y }
+    local x, y = Player.worldToScreen(camera, Vector3.new(p[1], 0, p[2]))
+    route[#route + 1] = { x, y }
 end
 player:drag(route)
 player:waitFor("the army marches")

@@ -66,12 +66,12 @@ local function routeOnScreen()
         local a, b = ROUTE[k], ROUTE[k + 1]
         for s = 0, 3 do
             local t = s / 4
-            local p = camera:WorldToScreenPoint(Vector3.new(a[1] + (b[1] - a[1]) * t, 0, a[2] + (b[2] - a[2]) * t))
-            points[#points + 1] = { p.x, p.y }
+            local x, y = Player.worldToScreen(camera, Vector3.new(a[1] + (b[1] - a[1]) * t, 0, a[2] + (b[2] - a[2]) * t))
+            points[#points + 1] = { x, y }
         end
     end
-    local last = camera:WorldToScreenPoint(Vector3.new(ROUTE[#ROUTE][1], 0, ROUTE[#ROUTE][2]))
-    points[#points + 1] = { last.x, last.y }
+    local x, y = Player.worldToScreen(camera, Vector3.new(ROUTE[#ROUTE][1], 0, ROUTE[#ROUTE][2]))
+    points[#points + 1] = { x, y }
     return points
 end
 

@@ -69,11 +69,17 @@ void AppWindow::pumpEvents(Engine& engine) {
     SDL_Event events[16];
     int count = 0;
     // Only the window's own events: pointer input stays queued for the UI event system.
+    bool closed = false;
     while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_QUIT, SDL_QUIT)) > 0)
-        for (int i = 0; i < count; ++i) engine.requestQuit();
+        closed = true;
     while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0)
         for (int i = 0; i < count; ++i)
-            if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) engine.requestQuit();
+            if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+    if (closed && !closedBefore_) {
+        Log::info("window: closed, quitting");
+        closedBefore_ = true;
+    }
+    if (closed) engine.requestQuit();
     // Keys, the wheel, controllers and gestures are not read by anything yet: dropped, so the queue stays short.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEMOTION - 1);
     SDL_FlushEvent(SDL_MOUSEWHEEL);

@@ -39,6 +39,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;  // SDL_GLContext
+    bool closedBefore_ = false;  // the close is logged once
 };
 
 }  // namespace fern::app

@@ -28,8 +28,12 @@ Battle.SHIELD_TIME = 8
 
 local state
 
+-- A touch on the screen, cast onto the ground. At reduced resolution the camera draws into a scene texture
+-- smaller or larger than the screen, and its rays are in that texture's pixels.
 local function worldPoint(x, y)
-    local ray = state.camera:ScreenPointToRay(Vector3.new(x, y, 0))
+    local camera = state.camera
+    local sx, sy = camera.pixelWidth / Screen.width, camera.pixelHeight / Screen.height
+    local ray = camera:ScreenPointToRay(Vector3.new(x * sx, y * sy, 0))
     if math.abs(ray.direction.y) < 1e-4 then return nil end
     local t = -ray.origin.y / ray.direction.y
     return ray:GetPoint(t)

@@ -14,9 +14,9 @@ Rect RectTransform::parentRect() const {
     return p && p->isRectTransform() ? static_cast<RectTransform*>(p)->rect() : Rect();
 }
 
-RectLayoutInput RectTransform::layoutInput() const {
+RectLayoutInput RectTransform::layoutInput(Rect parent) const {
     RectLayoutInput in;
-    in.parentRect = parentRect();
+    in.parentRect = parent;
     in.anchorMin = anchorMin_;
     in.anchorMax = anchorMax_;
     in.pivot = pivot_;
@@ -26,7 +26,13 @@ RectLayoutInput RectTransform::layoutInput() const {
 }
 
 Rect RectTransform::rect() const {
-    return computeRectLayout(layoutInput()).rect;
+    const Rect parent = parentRect();
+    if (!rectValid_ || !(parent == rectParent_)) {
+        rect_ = computeRectLayout(layoutInput(parent)).rect;
+        rectParent_ = parent;
+        rectValid_ = true;
+    }
+    return rect_;
 }
 
 void RectTransform::updateLayout() {
@@ -53,6 +59,7 @@ void RectTransform::parentChanged(bool worldPositionStays) {
 
 void RectTransform::layoutChanged(bool rectChanged) {
     layoutDirty_ = true;
+    rectValid_ = false;
     invalidateWorld();
     if (rectChanged) relayoutChildren();
 }

@@ -54,7 +54,8 @@ protected:
     void parentChanged(bool worldPositionStays) override;
 
 private:
-    RectLayoutInput layoutInput() const;
+    RectLayoutInput layoutInput() const { return layoutInput(parentRect()); }
+    RectLayoutInput layoutInput(Rect parent) const;
     void layoutChanged(bool rectChanged);
     void relayoutChildren();
 
@@ -63,6 +64,12 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
+    // rect() is read far more often than it changes (every graphic reads it every frame): it is kept with the
+    // parent rect it was computed from, and computed again when this transform's layout values changed or
+    // the parent's rect differs.
+    mutable Rect rect_;
+    mutable Rect rectParent_;
+    mutable bool rectValid_ = false;
 };
 
 }  // namespace fern

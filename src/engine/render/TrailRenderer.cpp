@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -26,16 +27,23 @@ void TrailRenderer::setEndWidth(float width) {
 }
 
 bool TrailRenderer::worldGeometry(Vector3 cameraPosition, Mesh& out) {
-    const size_t n = points_.size();
+    // The recorded points, and the head where the object is now: between records the trail reaches it.
+    std::vector<Vector3> path;
+    path.reserve(points_.size() + 1);
+    for (const Point& point : points_)
+        path.push_back(point.position);
+    if (emitting_ && transform() && !path.empty() && distance(path.back(), transform()->position()) > 1e-5f)
+        path.push_back(transform()->position());
+    const size_t n = path.size();
     if (n < 2) return false;
     out.topology = Mesh::Topology::TriangleStrip;
     for (size_t i = 0; i < n; ++i) {
-        const Vector3 p = points_[i].position;
+        const Vector3 p = path[i];
         // Along the trail at this point, and across it in the plane that faces the camera.
-        const Vector3 along = points_[std::min(i + 1, n - 1)].position - points_[i > 0 ? i - 1 : 0].position;
+        const Vector3 along = path[std::min(i + 1, n - 1)] - path[i > 0 ? i - 1 : 0];
         Vector3 across = cross(along, cameraPosition - p).normalized();
         if (!(across.magnitude() > 0.0f)) across = {0, 1, 0};
-        const float t = float(i) / float(n - 1);  // 0 at the oldest point, 1 at the newest
+        const float t = float(i) / float(n - 1);  // 0 at the oldest point, 1 at the head
         const float half = (endWidth_ + (startWidth_ - endWidth_) * t) * 0.5f;
         const Color color = lerp(endColor, startColor, t);
         for (float side : {1.0f, -1.0f}) {

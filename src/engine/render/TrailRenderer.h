@@ -48,7 +48,8 @@ public:
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 1};
 
-    // A strip through the recorded points facing the camera, as wide and coloured as set.
+    // A strip through the recorded points, out to where the object is now while it emits, facing the camera,
+    // as wide and coloured as set.
     bool worldGeometry(Vector3 cameraPosition, Mesh& out) override;
 
 private:

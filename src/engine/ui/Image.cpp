@@ -38,6 +38,26 @@ void Image::setFillAmount(float amount) {
     setVerticesDirty();
 }
 
+void Image::setFillMethod(FillMethod method) {
+    if (method == fillMethod_) return;
+    fillMethod_ = method;
+    setVerticesDirty();
+}
+
+void Image::setFillOrigin(int origin) {
+    const int range = fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical ? 2 : 4;
+    origin = ((origin % range) + range) % range;
+    if (origin == fillOrigin_) return;
+    fillOrigin_ = origin;
+    setVerticesDirty();
+}
+
+void Image::setFillClockwise(bool clockwise) {
+    if (clockwise == fillClockwise_) return;
+    fillClockwise_ = clockwise;
+    setVerticesDirty();
+}
+
 void Image::setPreserveAspect(bool value) {
     if (value == preserveAspect_) return;
     preserveAspect_ = value;

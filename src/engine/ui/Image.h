@@ -13,6 +13,9 @@ public:
     FERN_OBJECT(Image, Graphic)
 
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+    // How a filled image grows with fillAmount: along x or y, or as a sweep about a corner (90), the middle
+    // of an edge (180) or the centre (360).
+    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
     Image();
 
@@ -23,6 +26,16 @@ public:
     // Clamped to 0..1.
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float amount);
+    FillMethod fillMethod() const { return fillMethod_; }
+    void setFillMethod(FillMethod method);
+    // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90, the corner:
+    // 0 bottom left, 1 top left, 2 top right, 3 bottom right. Radial180, the edge: 0 bottom, 1 left, 2 top,
+    // 3 right. Radial360, the direction from the centre: 0 down, 1 right, 2 up, 3 left. Wrapped into range.
+    int fillOrigin() const { return fillOrigin_; }
+    void setFillOrigin(int origin);
+    // Which way a radial fill sweeps from its origin.
+    bool fillClockwise() const { return fillClockwise_; }
+    void setFillClockwise(bool clockwise);
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool value);
     Texture* mainTexture() const override;
@@ -35,6 +48,9 @@ public:
 private:
     Ref<Sprite> sprite_;
     float fillAmount_ = 1.0f;
+    FillMethod fillMethod_ = FillMethod::Horizontal;
+    int fillOrigin_ = 0;
+    bool fillClockwise_ = true;
     bool preserveAspect_ = false;
 };
 

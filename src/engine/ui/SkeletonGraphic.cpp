@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/render/MeshSkinning.h"
+#include "engine/render/SkeletonBones.h"
 
 namespace fern {
 
@@ -11,6 +13,19 @@ void SkeletonGraphic::setSkeletonData(SkeletonData* data) {
     if (data == player_.skeletonData()) return;
     player_.setSkeletonData(data);
     setVerticesDirty();
+}
+
+void SkeletonGraphic::setMesh(Mesh* mesh) {
+    mesh_ = mesh;
+    setVerticesDirty();
+}
+
+bool SkeletonGraphic::canvasGeometry(Mesh& out) {
+    const Mesh* mesh = mesh_.get();
+    SkeletonData* data = player_.skeletonData();
+    if (!mesh || !data) return false;
+    const std::vector<Matrix4x4> bones = skeletonBoneMatrices(*data, player_.pose());
+    return skinMesh(*mesh, bones, Matrix4x4::identity(), out);
 }
 
 void SkeletonGraphic::awake() {

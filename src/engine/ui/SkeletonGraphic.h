@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/SkeletonPlayer.h"
 #include "engine/ui/Graphic.h"
 
@@ -26,11 +28,19 @@ public:
 
     bool unscaledTime = false;
 
+    // The mesh the skeleton's bones deform (weights name bones in the skeleton data's order), in the
+    // graphic's local space; nothing is drawn without one.
+    Mesh* mesh() const { return mesh_.get(); }
+    void setMesh(Mesh* mesh);
+    // The mesh skinned by the current pose, on the CPU.
+    bool canvasGeometry(Mesh& out) override;
+
     void awake() override;
     void update() override;
 
 private:
     SkeletonPlayer player_;
+    Ref<Mesh> mesh_;
 };
 
 // Makes SkeletonGraphic known to scenes, templates and AddComponent by name, with its fields.

@@ -1,5 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -68,6 +70,11 @@ void registerGraphics() {
                     {"Tiled", Image::Type::Tiled},
                     {"Filled", Image::Type::Filled}})
         .property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
+        .property("fillMethod",
+                  [](const Image& i) { return static_cast<int>(i.fillMethod()); },
+                  [](Image& i, int method) { i.setFillMethod(static_cast<Image::FillMethod>(std::clamp(method, 0, 4))); })
+        .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
+        .property("fillClockwise", &Image::fillClockwise, &Image::setFillClockwise)
         .property("preserveAspect", &Image::preserveAspect, &Image::setPreserveAspect);
     ComponentRegistry::add<RawImage>("RawImage")
         .property("texture", refGetter(&RawImage::texture), refSetter(&RawImage::setTexture))

@@ -46,6 +46,12 @@ void bindUiEnums(lua_State* L) {
         .value("Sliced", Image::Type::Sliced)
         .value("Tiled", Image::Type::Tiled)
         .value("Filled", Image::Type::Filled);
+    Enum(L, "FillMethod")
+        .value("Horizontal", Image::FillMethod::Horizontal)
+        .value("Vertical", Image::FillMethod::Vertical)
+        .value("Radial90", Image::FillMethod::Radial90)
+        .value("Radial180", Image::FillMethod::Radial180)
+        .value("Radial360", Image::FillMethod::Radial360);
 }
 
 }  // namespace
@@ -113,6 +119,12 @@ void bindUiGraphics(lua_State* L) {
                       if (inRange(t, Image::Type::Filled)) i.setImageType(t);
                   })
         .property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
+        .property("fillMethod", &Image::fillMethod,
+                  [](Image& i, Image::FillMethod m) {
+                      if (inRange(m, Image::FillMethod::Radial360)) i.setFillMethod(m);
+                  })
+        .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
+        .property("fillClockwise", &Image::fillClockwise, &Image::setFillClockwise)
         .property("preserveAspect", &Image::preserveAspect, &Image::setPreserveAspect)
         .method("SetNativeSize", &Image::setNativeSize);
     Class<RawImage>(L, "RawImage")

@@ -56,6 +56,27 @@ TEST_F(RectTransformTest, StretchedChildrenFollowTheParentsRect) {
     EXPECT_VEC(corner->anchoredPosition(), Vector2(10, -10));
 }
 
+// The rect read last is kept: every way the parent's rect can change reaches a stretched child's next read.
+TEST_F(RectTransformTest, AKeptRectFollowsEveryChangeOfTheParentsRect) {
+    RectTransform* fill = makeUi("Fill", panel);
+    fill->setAnchorMin({0, 0});
+    fill->setAnchorMax({1, 1});
+    fill->setSizeDelta({0, 0});
+    EXPECT_TRUE(approxEqual(fill->rect(), Rect(-490, -980, 980, 1960), kRectEps));
+    root->setSizeDelta({500, 500});  // two levels up
+    EXPECT_TRUE(approxEqual(fill->rect(), Rect(-240, -230, 480, 460), kRectEps));
+    fill->setPivot({0, 0});  // its own values
+    EXPECT_TRUE(approxEqual(fill->rect(), Rect(0, 0, 480, 460), kRectEps));
+    fill->transform()->setParent(root, false);  // a new parent
+    EXPECT_TRUE(approxEqual(fill->rect(), Rect(0, 0, 500, 500), kRectEps));
+    // A plain parent that becomes a rect transform: the child lays out in the new rect, not the zero one.
+    SceneObject* plain = SceneObject::create("Plain");
+    fill->transform()->setParent(plain->transform(), false);
+    EXPECT_TRUE(approxEqual(fill->rect(), Rect(0, 0, 0, 0), kRectEps));
+    plain->addComponent<RectTransform>()->setSizeDelta({30, 40});
+    EXPECT_TRUE(approxEqual(fill->rect(), Rect(0, 0, 30, 40), kRectEps));
+}
+
 TEST_F(RectTransformTest, SizeAlongCurrentAnchorsAndOffsets) {
     panel->setSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500);
     EXPECT_FLOAT_EQ(panel->sizeDelta().x, -500);

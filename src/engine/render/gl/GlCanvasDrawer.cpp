@@ -8,6 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/GlImageFill.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,7 @@ struct CanvasWalk {
     GlDrawList& out;
     float scaleFactor = 1.0f;
     int maskDepth = 0;
+    bool depthTest = false;
     // Neighbouring graphics mostly share their material and texture: the last lookups are kept for the
     // length of one walk (nothing a walk does changes shaders or uploads).
     const Material* lastMaterial = nullptr;
@@ -51,10 +53,14 @@ void emitRect(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWor
     walk.out.quad(state, v);
 }
 
-// The nine parts of a sliced sprite: borders keep their size (shrunk together when the rect is smaller
-// than both of them), the middle stretches.
-void emitSliced(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
-                uint32_t color) {
+// The lines that cut a rect into the nine parts of a bordered sprite, and the texture coordinates at them:
+// borders keep their size (shrunk together when the rect is smaller than both of them), the middle takes
+// the rest.
+struct SliceGrid {
+    float xs[4], ys[4], us[4], vs[4];
+};
+
+SliceGrid sliceGrid(Rect r, const Sprite& sprite) {
     const Rect uv = sprite.uvRect();
     const Rect px = sprite.rect();
     const Vector4 border = sprite.border();  // left, bottom, right, top in sprite pixels
@@ -70,34 +76,79 @@ void emitSliced(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toW
         bottom *= k;
         top *= k;
     }
-    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
-    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
-    const float us[4] = {uv.x, uv.x + (px.width > 0 ? border.x / px.width : 0) * uv.width,
-                         uv.x + uv.width - (px.width > 0 ? border.z / px.width : 0) * uv.width, uv.x + uv.width};
-    const float vs[4] = {uv.y, uv.y + (px.height > 0 ? border.y / px.height : 0) * uv.height,
-                         uv.y + uv.height - (px.height > 0 ? border.w / px.height : 0) * uv.height,
-                         uv.y + uv.height};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            emitRect(walk, state, toWorld, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
-                     {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, color);
+    return {{r.x, r.x + left, r.x + r.width - right, r.x + r.width},
+            {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height},
+            {uv.x, uv.x + (px.width > 0 ? border.x / px.width : 0) * uv.width,
+             uv.x + uv.width - (px.width > 0 ? border.z / px.width : 0) * uv.width, uv.x + uv.width},
+            {uv.y, uv.y + (px.height > 0 ? border.y / px.height : 0) * uv.height,
+             uv.y + uv.height - (px.height > 0 ? border.w / px.height : 0) * uv.height, uv.y + uv.height}};
 }
 
-// The sprite repeated at its own size from the lower-left corner; the last row and column are cut.
-void emitTiled(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
-               uint32_t color) {
-    const Rect uv = sprite.uvRect();
-    const float unit = 100.0f / (sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f);
-    const float tw = sprite.rect().width * unit, th = sprite.rect().height * unit;
-    if (!(tw > 0.0f) || !(th > 0.0f) || r.width / tw * r.height / th > 10000.0f) {
-        emitRect(walk, state, toWorld, r, uv, color);
+void emitSliced(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
+                uint32_t color) {
+    const SliceGrid g = sliceGrid(r, sprite);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            emitRect(walk, state, toWorld, {g.xs[col], g.ys[row], g.xs[col + 1] - g.xs[col], g.ys[row + 1] - g.ys[row]},
+                     {g.us[col], g.vs[row], g.us[col + 1] - g.us[col], g.vs[row + 1] - g.vs[row]}, color);
+}
+
+// `area` covered by copies of the texture part `uv`, each `tw` x `th` (0: stretched along that axis), from
+// the lower-left corner; the last row and column are cut.
+void emitTiles(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect area, Rect uv, float tw,
+               float th, uint32_t color) {
+    if (!(area.width > 0.0f) || !(area.height > 0.0f)) return;
+    if (!(tw > 0.0f)) tw = area.width;
+    if (!(th > 0.0f)) th = area.height;
+    if (area.width / tw * area.height / th > 10000.0f) {
+        emitRect(walk, state, toWorld, area, uv, color);
         return;
     }
-    for (float y = r.y; y < r.y + r.height - 1e-4f; y += th)
-        for (float x = r.x; x < r.x + r.width - 1e-4f; x += tw) {
-            const float w = std::min(tw, r.x + r.width - x), h = std::min(th, r.y + r.height - y);
+    for (float y = area.y; y < area.y + area.height - 1e-4f; y += th)
+        for (float x = area.x; x < area.x + area.width - 1e-4f; x += tw) {
+            const float w = std::min(tw, area.x + area.width - x), h = std::min(th, area.y + area.height - y);
             emitRect(walk, state, toWorld, {x, y, w, h}, {uv.x, uv.y, uv.width * w / tw, uv.height * h / th}, color);
         }
+}
+
+// The sprite repeated at its own size. A bordered sprite keeps its borders as a sliced one does: the corners
+// once, the edges repeated along their length and the middle repeated both ways, each at the middle's size.
+void emitTiled(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Sprite& sprite,
+               uint32_t color) {
+    const float unit = 100.0f / (sprite.pixelsPerUnit() > 0.0f ? sprite.pixelsPerUnit() : 100.0f);
+    const Vector4 border = sprite.border();
+    const float tw = (sprite.rect().width - border.x - border.z) * unit;
+    const float th = (sprite.rect().height - border.y - border.w) * unit;
+    if (!(tw > 0.0f) || !(th > 0.0f)) {
+        emitRect(walk, state, toWorld, r, sprite.uvRect(), color);
+        return;
+    }
+    const SliceGrid g = sliceGrid(r, sprite);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            emitTiles(walk, state, toWorld, {g.xs[col], g.ys[row], g.xs[col + 1] - g.xs[col], g.ys[row + 1] - g.ys[row]},
+                      {g.us[col], g.vs[row], g.us[col + 1] - g.us[col], g.vs[row + 1] - g.vs[row]},
+                      col == 1 ? tw : 0.0f, row == 1 ? th : 0.0f, color);
+}
+
+// The covered part of a filled image: each convex piece as a fan, its texture coordinates where it lies in r.
+void emitFilled(CanvasWalk& walk, const GlDrawState& state, const Matrix4x4& toWorld, Rect r, const Image& image,
+                Rect uv, uint32_t color) {
+    const std::vector<std::vector<Vector2>> pieces =
+        filledImagePolygons(r, image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount());
+    std::vector<GlVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const std::vector<Vector2>& piece : pieces) {
+        vertices.clear();
+        indices.clear();
+        for (const Vector2& p : piece) {
+            const Vector2 t{uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height};
+            vertices.push_back({toWorld.multiplyPoint3x4({p.x, p.y, 0}), t, color});
+        }
+        for (uint32_t i = 1; i + 1 < vertices.size(); ++i)
+            indices.insert(indices.end(), {0, i, i + 1});
+        walk.out.triangles(state, vertices, indices);
+    }
 }
 
 Rect preservedAspect(Rect r, const Sprite& sprite) {
@@ -132,13 +183,17 @@ GlDrawState stateFor(CanvasWalk& walk, Graphic& graphic, const char* fallback, T
         state.stencil = GlStencil::Test;
         state.stencilRef = walk.maskDepth;
     }
+    state.depthTest = walk.depthTest;
     return state;
 }
 
 void drawImage(CanvasWalk& walk, Image& image, GlDrawState state, const Matrix4x4& toWorld, Rect r, uint32_t color) {
     Sprite* sprite = image.sprite();
     if (!sprite) {
-        emitRect(walk, state, toWorld, r, {0, 0, 1, 1}, color);
+        if (image.imageType() == Image::Type::Filled)
+            emitFilled(walk, state, toWorld, r, image, {0, 0, 1, 1}, color);
+        else
+            emitRect(walk, state, toWorld, r, {0, 0, 1, 1}, color);
         return;
     }
     switch (image.imageType()) {
@@ -151,14 +206,10 @@ void drawImage(CanvasWalk& walk, Image& image, GlDrawState state, const Matrix4x
         case Image::Type::Tiled:
             emitTiled(walk, state, toWorld, r, *sprite, color);
             return;
-        case Image::Type::Filled: {
-            // Filled left to right by the fill amount.
-            const Rect uv = sprite->uvRect();
-            const float f = image.fillAmount();
-            emitRect(walk, state, toWorld, {r.x, r.y, r.width * f, r.height}, {uv.x, uv.y, uv.width * f, uv.height},
-                     color);
+        case Image::Type::Filled:
+            emitFilled(walk, state, toWorld, image.preserveAspect() ? preservedAspect(r, *sprite) : r, image,
+                       sprite->uvRect(), color);
             return;
-        }
         case Image::Type::Simple:
             break;
     }
@@ -255,6 +306,27 @@ GlDrawState graphicState(CanvasWalk& walk, Graphic& graphic) {
     return stateFor(walk, graphic, kUiShader, texture, walk.lastTextureId);
 }
 
+// A mask's graphic raises the stencil where it covers (drawn or not), so that what lies below it draws there
+// only; popMask lowers it again once they are drawn.
+void pushMask(CanvasWalk& walk, Graphic& graphic, bool showGraphic) {
+    // The atlas texture is known only once the glyphs are in it: texts read it after building.
+    GlDrawState state = graphicState(walk, graphic);
+    state.stencil = GlStencil::Push;
+    state.stencilRef = walk.maskDepth;
+    state.colorWrite = showGraphic;
+    drawGraphic(walk, graphic, state);
+    ++walk.maskDepth;
+}
+
+void popMask(CanvasWalk& walk, Graphic& graphic) {
+    --walk.maskDepth;
+    GlDrawState pop = graphicState(walk, graphic);
+    pop.stencil = GlStencil::Pop;
+    pop.stencilRef = walk.maskDepth + 1;
+    pop.colorWrite = false;
+    drawGraphic(walk, graphic, pop);
+}
+
 void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
     if (!object.activeInHierarchy()) return;
     // One look at the object's components finds its graphic, mask and nested canvas.
@@ -282,28 +354,33 @@ void walkObject(CanvasWalk& walk, SceneObject& object, bool isRoot) {
     if (graphic && !graphic->isActiveAndEnabled()) graphic = nullptr;
     const bool masking = mask && mask->maskEnabled() && graphic;
 
-    if (graphic) {
-        GlDrawState state = graphicState(walk, *graphic);
-        if (masking) {
-            state.stencil = GlStencil::Push;
-            state.stencilRef = walk.maskDepth;
-            state.colorWrite = mask->showMaskGraphic();
-        }
-        // The atlas texture is known only once the glyphs are in it: texts read it after building.
-        drawGraphic(walk, *graphic, state);
+    if (masking) {
+        pushMask(walk, *graphic, mask->showMaskGraphic());
+    } else if (graphic) {
+        drawGraphic(walk, *graphic, graphicState(walk, *graphic));
     }
-    if (masking) ++walk.maskDepth;
     Transform* t = object.transform();
     for (int i = 0; i < t->childCount(); ++i)
         if (Transform* child = t->child(i)) walkObject(walk, *child->sceneObject(), false);
-    if (masking) {
-        --walk.maskDepth;
-        GlDrawState pop = graphicState(walk, *graphic);
-        pop.stencil = GlStencil::Pop;
-        pop.stencilRef = walk.maskDepth + 1;
-        pop.colorWrite = false;
-        drawGraphic(walk, *graphic, pop);
+    if (masking) popMask(walk, *graphic);
+}
+
+// The enabled masks with a graphic on the objects above a nested canvas, up to its root canvas's object,
+// outermost first: the nested canvas draws in its own turn, clipped by them as its parents' graphics are.
+std::vector<Graphic*> enclosingMasks(Canvas& canvas) {
+    std::vector<Graphic*> masks;
+    Canvas* root = canvas.rootCanvas();
+    if (!root || root == &canvas) return masks;
+    const Transform* top = root->transform();
+    for (Transform* t = canvas.transform()->parent(); t; t = t->parent()) {
+        SceneObject* o = t->sceneObject();
+        auto* mask = o->getComponent<Mask>();
+        auto* graphic = o->getComponent<Graphic>();
+        if (mask && mask->maskEnabled() && graphic && graphic->isActiveAndEnabled()) masks.push_back(graphic);
+        if (t == top) break;
     }
+    std::reverse(masks.begin(), masks.end());
+    return masks;
 }
 
 }  // namespace
@@ -319,11 +396,17 @@ void buildLabelGeometry(TextGenerator& layout, const std::string& text, Rect rec
     drawGlyphs(resources, out, layout, text, 1.0f, state, Matrix4x4::identity(), rect, packColor(color));
 }
 
-void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out) {
+void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out, bool depthTest) {
     SceneObject* root = canvas.sceneObject();
     if (!root) return;
     CanvasWalk walk{resources, out, canvas.scaleFactor(), 0};
+    walk.depthTest = depthTest;
+    const std::vector<Graphic*> masks = enclosingMasks(canvas);
+    for (Graphic* mask : masks)
+        pushMask(walk, *mask, false);
     walkObject(walk, *root, true);
+    for (auto it = masks.rbegin(); it != masks.rend(); ++it)
+        popMask(walk, **it);
 }
 
 }  // namespace fern

@@ -24,8 +24,9 @@ inline constexpr const char* kBlitShader = "Hidden/BlitCopy";
 // (simple, sliced, tiled, filled), raw images, texts (glyphs from the device's atlas) and graphics that build
 // their own geometry (Graphic::canvasGeometry: lines, shapes). Masks write the
 // stencil before the graphics below them and take it back after. Nested canvases are left to their own
-// turn.
-void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out);
+// turn; such a canvas inside a mask of its parents is clipped by that mask as well. With `depthTest` (a
+// canvas in front of a camera) the graphics are hidden behind nearer opaque geometry.
+void buildCanvasGeometry(Canvas& canvas, GlResources& resources, GlDrawList& out, bool depthTest = false);
 
 // A text laid out by `layout` (font, size, text set; its extents are set here) into `rect`, in the list's
 // space (screen pixels from the bottom-left for the immediate-mode GUI).

@@ -28,7 +28,10 @@ int screenHeight() {
     return engine ? engine->screen().height() : 1;
 }
 
+// A canvas in the world is seen by every camera (whose culling mask has its layer); one in camera mode by its
+// camera only.
 bool drawsThroughCamera(const Canvas& canvas, int cameraId) {
+    if (canvas.renderMode() == RenderMode::WorldSpace) return true;
     Camera* camera = canvas.renderMode() == RenderMode::ScreenSpaceCamera ? canvas.worldCamera() : nullptr;
     return camera && camera->instanceId() == cameraId;
 }
@@ -42,6 +45,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, GlDeviceOptions options) 
     int maxSize = std::min(gpuMax > 0 ? gpuMax : 4096, Texture::kMaxSize);
     if (options.maxTextureSize > 0) maxSize = std::min(maxSize, options.maxTextureSize);
     resources_ = std::make_unique<GlResources>(options.shaderFolders, maxSize);
+    multisample_ = std::make_unique<GlMultisample>();
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -61,6 +65,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, GlDeviceOptions options) 
 
 GlDevice::~GlDevice() {
     context_->makeCurrent();
+    multisample_.reset();
     resources_.reset();
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
@@ -75,11 +80,20 @@ std::unique_ptr<GlDevice> GlDevice::createHeadless(GlDeviceOptions options, std:
 
 bool GlDevice::createRenderTexture(const RenderTexture& texture) {
     if (!supportsRenderTextureFormat(texture.format())) return false;
-    return resources_->createTarget(texture.instanceId(), texture.width(), texture.height(), texture.depth() > 0,
-                                    GlImageEffects::colorFormatOf(texture.format()));
+    if (!resources_->createTarget(texture.instanceId(), texture.width(), texture.height(), texture.depth() > 0,
+                                  GlImageEffects::colorFormatOf(texture.format())))
+        return false;
+    // More samples than the GPU has are drawn with as many as it has.
+    const int samples = std::min(texture.antiAliasing(), multisample_->maxSamples());
+    if (samples > 1 && !multisample_->create(texture.instanceId(), texture.width(), texture.height(), samples,
+                                             GlImageEffects::colorFormatOf(texture.format())))
+        Log::warning("gl device: render texture '" + texture.name() + "' draws without anti-aliasing: no " +
+                     std::to_string(samples) + "-sample buffers of its size");
+    return true;
 }
 
 void GlDevice::releaseRenderTexture(const RenderTexture& texture) {
+    multisample_->release(texture.instanceId());
     resources_->releaseTarget(texture.instanceId());
 }
 
@@ -89,13 +103,16 @@ void GlDevice::uploadTexture(const Texture2D& texture) {
 
 void GlDevice::destroyTexture(int textureId) {
     resources_->destroyTexture(textureId);
+    multisample_->release(textureId);
     resources_->releaseTarget(textureId);
 }
 
 GlTarget* GlDevice::bindTarget(int targetId) {
     GlTarget* target = targetId ? resources_->target(targetId) : &resources_->screen(screenWidth(), screenHeight());
     if (!target || !target->framebuffer) return nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    // A texture with anti-aliasing is drawn into its samples, resolved into the texture once drawn.
+    const GLuint samples = targetId ? multisample_->framebuffer(targetId) : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, samples ? samples : target->framebuffer);
     if (!targetId) screenDrawn_ = true;
     return target;
 }
@@ -125,11 +142,30 @@ void GlDevice::renderCamera(const CameraPass& pass) {
     resources_->setCameraDepth(pass.depthTextureMode ? target->depthStencil : 0);
 
     const Matrix4x4 viewProjection = pass.projection * pass.worldToCamera;
-    if (Engine* engine = Engine::current()) {
-        list_.clear();
-        buildSceneGeometry(engine->world(), pass, *resources_, list_);
-        submit(list_, viewProjection);
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : Canvas::drawOrder()) {
+        if (!drawsThroughCamera(*canvas, pass.cameraId)) continue;
+        SceneObject* o = canvas->sceneObject();
+        if (o && (pass.cullingMask & (1 << (o->layer() & 31))) == 0) continue;
+        canvases.push_back(canvas);
     }
+    // A canvas draws at its place among the renderers: what sorted before it is drawn first.
+    auto drawCanvas = [&](Canvas& canvas) {
+        submit(list_, viewProjection);
+        list_.clear();
+        canvasList_.clear();
+        buildCanvasGeometry(canvas, *resources_, canvasList_, true);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        submit(canvasList_, viewProjection);
+    };
+    list_.clear();
+    if (Engine* engine = Engine::current()) {
+        buildSceneGeometry(engine->world(), pass, *resources_, list_, canvases, drawCanvas);
+    } else {
+        for (Canvas* canvas : canvases)
+            drawCanvas(*canvas);
+    }
+    submit(list_, viewProjection);
     if (pass.depthTextureMode & 2) {  // Camera::kDepthNormals
         drawDepthNormals(pass, *target);
         target = bindTarget(pass.targetId);
@@ -137,22 +173,15 @@ void GlDevice::renderCamera(const CameraPass& pass) {
     } else {
         resources_->setCameraDepthNormals(0);
     }
-    for (Canvas* canvas : Canvas::drawOrder()) {
-        if (!drawsThroughCamera(*canvas, pass.cameraId)) continue;
-        SceneObject* o = canvas->sceneObject();
-        if (o && (pass.cullingMask & (1 << (o->layer() & 31))) == 0) continue;
-        canvasList_.clear();
-        buildCanvasGeometry(*canvas, *resources_, canvasList_);
-        glClear(GL_STENCIL_BUFFER_BIT);
-        submit(canvasList_, viewProjection);
-    }
     glDisable(GL_SCISSOR_TEST);
+    if (pass.targetId) multisample_->resolve(pass.targetId, *target);
 }
 
 void GlDevice::drawOverlays() {
     std::vector<Canvas*> overlays;
     for (Canvas* canvas : Canvas::drawOrder())
-        if (canvas->renderMode() != RenderMode::ScreenSpaceCamera || !canvas->worldCamera())
+        if (canvas->renderMode() == RenderMode::ScreenSpaceOverlay ||
+            (canvas->renderMode() == RenderMode::ScreenSpaceCamera && !canvas->worldCamera()))
             overlays.push_back(canvas);
     if (overlays.empty() && screenDrawn_) return;
     const bool drawnBefore = screenDrawn_;
@@ -335,6 +364,7 @@ void GlDevice::blit(const BlitCommand& command) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, target->depthStencil, 0);
     }
+    if (command.destinationId) multisample_->resolve(command.destinationId, *target);
 }
 
 bool GlDevice::readPixels(int targetId, PixelRect rect, std::vector<uint8_t>& rgba) {

@@ -10,6 +10,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlDrawList.h"
 #include "engine/render/gl/GlImageEffects.h"
+#include "engine/render/gl/GlMultisample.h"
 #include "engine/render/gl/GlResources.h"
 
 namespace fern {
@@ -59,7 +60,7 @@ public:
     bool supportsRenderTextureFormat(RenderTextureFormat format) const override;
     bool supportsTextureFormat(TextureFormat format) const override;
     int maxTextureSize() const override { return resources_->maxTextureSize(); }
-    int maxAntiAliasing() const override { return 1; }
+    int maxAntiAliasing() const override { return multisample_->maxSamples(); }
     int supportedRenderTargetCount() const override { return GlImageEffects::kMaxColorTargets; }
     bool supportsImageEffects() const override { return true; }
 
@@ -81,6 +82,7 @@ private:
 
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlResources> resources_;
+    std::unique_ptr<GlMultisample> multisample_;  // render textures with anti-aliasing
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

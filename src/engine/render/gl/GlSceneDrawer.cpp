@@ -9,8 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlCanvasDrawer.h"
+#include "engine/ui/Canvas.h"
 
 namespace fern {
 
@@ -130,19 +132,31 @@ void drawParticles(ParticleSystem& system, const CameraPass& pass, GlResources& 
     }
 }
 
+// A camera canvas stands at its plane distance; a canvas in the world where its root is.
+float canvasDistance(const CameraPass& pass, const Canvas& canvas) {
+    if (canvas.renderMode() != RenderMode::WorldSpace) return canvas.planeDistance();
+    const Canvas* root = canvas.rootCanvas();
+    return distanceFrom(pass, root ? *root : canvas);
+}
+
 }  // namespace
 
-void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resources, GlDrawList& out) {
+void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resources, GlDrawList& out,
+                        std::span<Canvas* const> canvases, const std::function<void(Canvas&)>& drawCanvas) {
     std::vector<SceneItem> items;
     for (Component* c : world.findComponents(Renderer::staticType())) {
         if (!visibleTo(*c, pass)) continue;
         auto* renderer = static_cast<Renderer*>(c);
         Material* material = renderer->sharedMaterial();
-        const bool opaque = objectCast<MeshRenderer>(renderer) && material && material->renderQueue() < kTransparentQueue;
+        const bool meshLike = objectCast<MeshRenderer>(renderer) || objectCast<SkinnedMeshRenderer>(renderer);
+        const bool opaque = meshLike && material && material->renderQueue() < kTransparentQueue;
         items.push_back({c, opaque, renderer->sortingLayerID(), renderer->sortingOrder(), distanceFrom(pass, *c)});
     }
     for (Component* c : world.findComponents(ParticleSystem::staticType()))
         if (visibleTo(*c, pass)) items.push_back({c, false, 0, 0, distanceFrom(pass, *c)});
+    if (drawCanvas)
+        for (Canvas* canvas : canvases)
+            items.push_back({canvas, false, 0, canvas->sortingOrder(), canvasDistance(pass, *canvas)});
     std::stable_sort(items.begin(), items.end(), [](const SceneItem& a, const SceneItem& b) {
         if (a.opaque != b.opaque) return a.opaque;
         if (a.opaque) return a.distance < b.distance;  // front to back: the depth test skips hidden pixels
@@ -151,7 +165,9 @@ void buildSceneGeometry(World& world, const CameraPass& pass, GlResources& resou
         return a.distance > b.distance;
     });
     for (const SceneItem& item : items) {
-        if (auto* sprite = objectCast<SpriteRenderer>(item.component))
+        if (auto* canvas = objectCast<Canvas>(item.component))
+            drawCanvas(*canvas);
+        else if (auto* sprite = objectCast<SpriteRenderer>(item.component))
             drawSprite(*sprite, item, resources, out);
         else if (auto* mesh = objectCast<MeshRenderer>(item.component))
             drawMesh(*mesh, item, resources, out);

@@ -102,6 +102,44 @@ TEST_F(GlGoldenTest, CanvasGraphics) {
     expectMatchesGolden(frame(), glGoldens(), "canvas_graphics");
 }
 
+// Filled images of every method (plain colours, and one sprite to show its texture coordinates follow the
+// cut), a tiled sprite whose border stays whole round repeated middles, and a tiled sprite without a border.
+TEST_F(GlGoldenTest, FilledAndTiledImages) {
+    SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
+    root->addComponent<Canvas>();
+    root->addComponent<Image>()->setColor({0.12f, 0.14f, 0.2f, 1});
+    struct Fill {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Color color;
+    };
+    const Fill fills[6] = {{Image::FillMethod::Horizontal, 1, true, 0.6f, {1, 0.5f, 0.2f, 1}},
+                           {Image::FillMethod::Vertical, 0, true, 0.4f, {0.3f, 0.9f, 0.4f, 1}},
+                           {Image::FillMethod::Radial90, 0, true, 0.7f, {0.3f, 0.6f, 1, 1}},
+                           {Image::FillMethod::Radial180, 0, false, 0.5f, {1, 0.85f, 0.3f, 1}},
+                           {Image::FillMethod::Radial360, 2, true, 0.3f, {0.9f, 0.4f, 0.9f, 1}},
+                           {Image::FillMethod::Radial360, 0, false, 0.8f, {1, 1, 1, 1}}};
+    for (int i = 0; i < 6; ++i) {
+        Image* image = uiObject("Filled", root, {22, 22}, {-65 + 26 * float(i), 36})->addComponent<Image>();
+        image->setImageType(Image::Type::Filled);
+        image->setFillMethod(fills[i].method);
+        image->setFillOrigin(fills[i].origin);
+        image->setFillClockwise(fills[i].clockwise);
+        image->setFillAmount(fills[i].amount);
+        image->setColor(fills[i].color);
+        if (i == 5) image->setSprite(sprite());
+    }
+    Image* bordered = uiObject("TiledBorder", root, {86, 50}, {-28, -22})->addComponent<Image>();
+    bordered->setSprite(sprite({4, 4, 4, 4}));
+    bordered->setImageType(Image::Type::Tiled);
+    Image* plain = uiObject("Tiled", root, {40, 50}, {50, -22})->addComponent<Image>();
+    plain->setSprite(sprite());
+    plain->setImageType(Image::Type::Tiled);
+    expectMatchesGolden(frame(), glGoldens(), "filled_and_tiled_images");
+}
+
 // Sprites of one picture at equal depth: the sorting order decides which is on top, not the order made.
 TEST_F(GlGoldenTest, SpritesFollowTheirSortingOrder) {
     SceneObject* cameraObject = SceneObject::create("Camera");

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -12,6 +15,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -59,6 +63,152 @@ TEST_F(GlRenderTest, PixelsDrawnIntoARenderTextureReadBack) {
     };
     EXPECT_EQ(at(7, 3), (std::vector<int>{255, 128, 0, 255})) << "the camera's background";
     EXPECT_EQ(at(0, 1), (std::vector<int>{0, 0, 255, 255})) << "the sprite at the left edge";
+}
+
+// Command buffers attached at a camera's hooks run on the gl device each time the camera renders: the temporary
+// they ask for by name, the blit through a material pass and the copy out of it all happen on the GPU.
+TEST_F(GlRenderTest, CommandBuffersAtCameraHooksRunOnTheDevice) {
+    RenderTexture view(8, 8, 24, RenderTextureFormat::Default, "view");
+    RenderTexture early(8, 8, 0, RenderTextureFormat::Default, "early");
+    RenderTexture tinted(4, 4, 0, RenderTextureFormat::Default, "tinted");
+    Camera* camera = solidCamera({1, 0.5f, 0, 1}, &view);
+    Material tint(Shader::find("Unlit/Texture"), "tint");
+    tint.setColor("_Color", {0, 1, 1, 1});
+
+    CommandBuffer afterDepth("copy");
+    afterDepth.blit(RenderTargetIdentifier::cameraTarget(), RenderTargetIdentifier::of(&early));
+    CommandBuffer afterOpaque("tint");
+    afterOpaque.getTemporaryRT("_Tinted", 4, 4, 0, FilterMode::Point, RenderTextureFormat::Default);
+    afterOpaque.blit(RenderTargetIdentifier::cameraTarget(), RenderTargetIdentifier::temporary("_Tinted"), &tint, 0);
+    afterOpaque.blit(RenderTargetIdentifier::temporary("_Tinted"), RenderTargetIdentifier::of(&tinted));
+    afterOpaque.releaseTemporaryRT("_Tinted");
+    camera->addCommandBuffer(CameraEvent::AfterDepthTexture, &afterDepth);
+    camera->addCommandBuffer(CameraEvent::AfterImageEffectsOpaque, &afterOpaque);
+
+    auto pixel = [&](RenderTexture& texture) {
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(device->readPixels(texture.instanceId(), {1, 1, 1, 1}, rgba));
+        return std::vector<int>(rgba.begin(), rgba.end());
+    };
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(pixel(early), (std::vector<int>{255, 128, 0, 255})) << "copied after the camera drew";
+    EXPECT_EQ(pixel(tinted), (std::vector<int>{0, 128, 0, 255})) << "through the tint pass and the temporary";
+    EXPECT_EQ(pixel(view), (std::vector<int>{255, 128, 0, 255})) << "the camera's own image is left as drawn";
+
+    // Detached buffers no longer run: the copies keep the last frame's colours.
+    camera->removeCommandBuffer(CameraEvent::AfterImageEffectsOpaque, &afterOpaque);
+    camera->setBackgroundColor({0, 0, 1, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(pixel(early), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(tinted), (std::vector<int>{0, 128, 0, 255}));
+    EXPECT_FALSE(log.contains("CommandBuffer"));
+}
+
+// The colour of one screen pixel, counted from the lower left.
+std::vector<int> screenPixel(GlDevice& device, int x, int y) {
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(device.readPixels(0, {x, y, 1, 1}, rgba));
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+// A canvas in front of a camera sorts among the transparent renderers by its plane distance: a sprite nearer
+// the camera draws over it, one farther away is hidden by it.
+TEST_F(GlRenderTest, CameraCanvasesSortAmongRenderersByPlaneDistance) {
+    Camera* camera = solidCamera({0, 0, 0, 1});
+    camera->setOrthographicSize(1.0f);
+    Texture2D white(4, 4, TextureFormat::RGBA32, "white");
+    white.setPixels(std::vector<uint8_t>(4 * 4 * 4, 255));
+    const struct {
+        float x, z;
+        Color color;
+    } sprites[2] = {{-0.6f, -5, {1, 0, 0, 1}}, {0.6f, 5, {0, 0, 1, 1}}};  // 5 and 15 units from the camera
+    for (const auto& s : sprites) {
+        SceneObject* o = SceneObject::create("Sprite");
+        o->transform()->setPosition({s.x, 0, s.z});
+        o->transform()->setLocalScale({30, 30, 1});
+        auto* sprite = o->addComponent<SpriteRenderer>();
+        sprite->sprite = &white;
+        sprite->color = s.color;
+    }
+    SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
+    auto* canvas = root->addComponent<Canvas>();
+    canvas->setRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->setWorldCamera(camera);
+    canvas->setPlaneDistance(10);
+    root->addComponent<Image>()->setColor({0, 1, 0, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 44, 60), (std::vector<int>{255, 0, 0})) << "the nearer sprite is over the canvas";
+    EXPECT_EQ(screenPixel(*device, 116, 60), (std::vector<int>{0, 255, 0})) << "the farther sprite is behind it";
+    canvas->setPlaneDistance(20);
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 116, 60), (std::vector<int>{0, 0, 255})) << "moved behind both sprites";
+}
+
+// A canvas in the world is drawn by the cameras that see its layer, where it stands, not over the screen.
+TEST_F(GlRenderTest, WorldCanvasesDrawThroughTheCamerasThatSeeThem) {
+    Camera* camera = solidCamera({0, 0, 0, 1});
+    camera->setOrthographicSize(1.0f);
+    SceneObject* root = uiObject("Board", nullptr, {1, 1});
+    root->addComponent<Canvas>()->setRenderMode(RenderMode::WorldSpace);
+    // Laid out over the screen until it went into the world: placed again, a unit square at the origin.
+    root->rectTransform()->setSizeDelta({1, 1});
+    root->transform()->setPosition({0, 0, 0});
+    root->addComponent<Image>()->setColor({1, 0, 0, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 80, 60), (std::vector<int>{255, 0, 0})) << "the square at the view's centre";
+    EXPECT_EQ(screenPixel(*device, 80 + 40, 60), (std::vector<int>{0, 0, 0})) << "a unit is 60 pixels: outside";
+    EXPECT_EQ(screenPixel(*device, 0, 0), (std::vector<int>{0, 0, 0})) << "not drawn as an overlay in pixels";
+    root->setLayer(5);
+    camera->setCullingMask(~(1 << 5));
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 80, 60), (std::vector<int>{0, 0, 0})) << "outside the culling mask";
+}
+
+// A canvas nested under a mask draws in its own turn, still clipped by that mask.
+TEST_F(GlRenderTest, ANestedCanvasInsideAMaskKeepsTheMask) {
+    SceneObject* root = uiObject("Canvas", nullptr, {160, 120});
+    root->addComponent<Canvas>();
+    root->addComponent<Image>()->setColor({0, 0, 0, 1});
+    SceneObject* maskObject = uiObject("Mask", root, {40, 40});
+    maskObject->addComponent<Image>()->setColor({1, 1, 1, 1});
+    maskObject->addComponent<Mask>()->setShowMaskGraphic(false);
+    SceneObject* nested = uiObject("Nested", maskObject, {120, 100});
+    nested->addComponent<Canvas>()->setSortingOrder(1);
+    uiObject("Inside", nested, {140, 110})->addComponent<Image>()->setColor({0, 1, 0, 1});
+    engine->step(1.0 / 60.0);
+    EXPECT_EQ(screenPixel(*device, 80, 60), (std::vector<int>{0, 255, 0})) << "inside the mask";
+    EXPECT_EQ(screenPixel(*device, 50, 60), (std::vector<int>{0, 0, 0})) << "outside the mask, inside the nested canvas";
+    EXPECT_EQ(screenPixel(*device, 10, 10), (std::vector<int>{0, 0, 0}));
+}
+
+// A render texture with anti-aliasing smooths the edges the camera draws into it: a turned square's edge
+// leaves pixels between its colour and the background's, where a texture without samples has none.
+TEST_F(GlRenderTest, RenderTexturesWithAntiAliasingSmoothEdges) {
+    if (device->maxAntiAliasing() < 4) GTEST_SKIP() << "the GPU has fewer than 4 samples";
+    Texture2D white(4, 4, TextureFormat::RGBA32, "white");
+    white.setPixels(std::vector<uint8_t>(4 * 4 * 4, 255));
+    SceneObject* o = SceneObject::create("Square");
+    o->transform()->setLocalRotation(Quaternion::euler(0, 0, 30));
+    o->transform()->setLocalScale({30, 30, 1});  // 1.2 units: about 10 pixels a side
+    o->addComponent<SpriteRenderer>()->sprite = &white;
+    auto softPixels = [&](int samples) {
+        RenderTexture target(16, 16, 24, RenderTextureFormat::Default, "edges");
+        EXPECT_TRUE(target.setAntiAliasing(samples));
+        Camera* camera = solidCamera({0, 0, 0, 1}, &target);
+        camera->setOrthographicSize(1.0f);
+        engine->step(1.0 / 60.0);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(device->readPixels(target.instanceId(), {0, 0, 16, 16}, rgba));
+        engine->world().destroyImmediate(camera->sceneObject());
+        int soft = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            soft += rgba[i] > 8 && rgba[i] < 247 ? 1 : 0;
+        return soft;
+    };
+    EXPECT_EQ(softPixels(1), 0) << "one sample: every pixel is in or out";
+    EXPECT_GT(softPixels(4), 16) << "four samples: the edges are blended";
+    EXPECT_GT(softPixels(8), 16) << "more samples than the GPU may have are drawn with what it has";
+    EXPECT_FALSE(log.contains("without anti-aliasing"));
 }
 
 TEST_F(GlRenderTest, ReadPixelsRefusesARectangleOutsideTheTexture) {
