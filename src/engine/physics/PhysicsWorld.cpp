@@ -98,7 +98,9 @@ Vector3 gravitySetting(const std::string& text, Vector3 fallback) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>()) {
     gravity_ = gravitySetting(engine.settings().get("physics_gravity", ""), gravity_);
-    matrix_.fill(0xFFFFFFFFu);
+    std::string error;
+    if (!matrix_.load(engine.appDir() / "Data" / "layers.json", engine.layers(), error))
+        Log::error("layer collisions: " + error);
     impl_->filter.owner = this;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(toBt(gravity_));
@@ -130,12 +132,7 @@ void PhysicsWorld::setGravity(Vector3 gravity) {
 
 void PhysicsWorld::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
-    auto set = [&](int a, int b) {
-        if (ignore) matrix_[a] &= ~(1u << b);
-        else matrix_[a] |= 1u << b;
-    };
-    set(layerA, layerB);
-    set(layerB, layerA);
+    matrix_.set(layerA, layerB, !ignore);
     // Pairs already found keep their cached state in Bullet: drop them so the filter runs again.
     for (auto& body : impl_->bodies) {
         if (btBroadphaseProxy* proxy = body->object->getBroadphaseHandle())
@@ -148,8 +145,7 @@ bool PhysicsWorld::getIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
-    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-    return (matrix_[layerA] >> layerB) & 1u;
+    return matrix_.collide(layerA, layerB);
 }
 
 PhysicsBody* PhysicsWorld::bodyOfCollider(Collider& collider) const {

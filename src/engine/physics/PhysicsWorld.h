@@ -9,6 +9,7 @@
 #include "engine/core/EngineService.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace fern {
@@ -25,7 +26,8 @@ struct PhysicsBody;
 // see the world as of the last step plus every collider moved since: moved transforms are picked up before
 // each query and each step.
 //
-// Layers: two colliders meet unless their layers' pair is switched off in the collision matrix. Contacts are
+// Layers: two colliders meet unless their layers' pair is switched off in the collision matrix, which starts
+// from the "ignoreCollisions" pairs of the application's Data/layers.json. Contacts are
 // reported for pairs with a dynamic body; trigger reports need a body or a character controller on one side.
 class PhysicsWorld : public EngineService {
 public:
@@ -106,7 +108,7 @@ private:
     Engine* engine_;
     std::unique_ptr<Impl> impl_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
-    std::array<uint32_t, 32> matrix_;
+    LayerCollisionMatrix matrix_;
 };
 
 }  // namespace fern

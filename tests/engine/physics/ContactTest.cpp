@@ -112,6 +112,23 @@ TEST_F(ContactTest, TheLayerMatrixKeepsIgnoredLayersApart) {
     EXPECT_TRUE(physics().layersCollide(8, 9));
 }
 
+TEST_F(ContactTest, TheLayerFileSwitchesPairsOffForTheWholeWorld) {
+    engine.reset();
+    dir.write("Data/layers.json",
+              R"({"layers": {"8": "Ground", "11": "Unit"}, "ignoreCollisions": [["Unit", "Ground"]]})");
+    engine = std::make_unique<Engine>(dir.path());
+    EXPECT_TRUE(physics().getIgnoreLayerCollision(8, 11));
+    EXPECT_TRUE(physics().layersCollide(8, 8));
+    box("ground", {0, -0.5f, 0}, {10, 1, 10}, 8);
+    auto* unit = sphere("unit", {-2, 1, 0}, 0.5f, 11);
+    auto* rock = sphere("rock", {2, 1, 0}, 0.5f, 0);
+    unit->sceneObject()->addComponent<Rigidbody>();
+    rock->sceneObject()->addComponent<Rigidbody>();
+    steps(50);
+    EXPECT_LT(unit->transform()->position().y, -1.0f) << "the unit layer passes through the ground";
+    EXPECT_NEAR(rock->transform()->position().y, 0.5f, 0.05f) << "other layers still land";
+}
+
 TEST_F(ContactTest, GravityComesFromTheSettingAndCanBeChanged) {
     engine.reset();
     Settings settings;
