@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
@@ -62,6 +63,15 @@ inline PhysicsBody* bodyOf(const btCollisionObject* object) {
 // A pair of colliders that touched in the last step, by their serials (smaller first).
 using BodyPairKey = std::pair<uint64_t, uint64_t>;
 
+// What the world remembers of a touching pair until it reports the pair's end: weak references only, since
+// either collider or object may be destroyed before the next step, and that end is still reported to the
+// side that remains.
+struct TouchingPair {
+    Ref<Collider> a, b;
+    Ref<SceneObject> objectA, objectB;
+    bool trigger = false;
+};
+
 struct PhysicsWorld::Impl {
     // Which pairs the simulation considers at all: the layer matrix, and the report rules.
     struct PairFilter : btOverlapFilterCallback {
@@ -78,7 +88,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     PairFilter filter;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;  // in joining order
-    std::map<BodyPairKey, std::pair<Ref<Collider>, Ref<Collider>>> touching;
+    std::map<BodyPairKey, TouchingPair> touching;
     uint64_t nextSerial = 1;
     // Transform::poseChangeCount and SceneObject::layerChangeCount at the last sync.
     uint64_t seenPoseChanges = 0;

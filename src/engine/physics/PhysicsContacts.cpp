@@ -24,6 +24,7 @@ struct ContactEvent {
     ContactPhase phase;
     bool trigger;
     Ref<Collider> a, b;
+    Ref<SceneObject> objectA, objectB;
     Vector3 impulseOnA;
     Vector3 velocityOfAFromB;
     std::vector<ContactPoint> contactsForA;
@@ -37,14 +38,18 @@ std::vector<Ref<Component>> listenersOf(SceneObject* object) {
     return out;
 }
 
-void deliverTo(const Ref<Collider>& self, const Ref<Collider>& other, const ContactEvent& e, bool flipped) {
-    if (!self.alive()) return;
-    SceneObject* object = self->sceneObject();
-    if (!object) return;
+// Reports go to the object of `self`, as long as that object lives: the collider itself may be gone already
+// (destroyed or disabled while touching), which ends its pairs.
+void deliverTo(const Ref<Collider>& self, const Ref<SceneObject>& selfObject, const Ref<Collider>& other,
+               const Ref<SceneObject>& otherObject, const ContactEvent& e, bool flipped) {
+    if (!selfObject.alive()) return;
+    // A begin or a stay needs both colliders; an earlier report of this step may have destroyed one.
+    if (e.phase != ContactPhase::Exit && (!self.alive() || !other.alive())) return;
+    SceneObject* object = selfObject.get();
     Collision report;
     if (!e.trigger) {
-        report.gameObject = other.get() ? other->sceneObject() : nullptr;
-        report.collider = other;
+        report.gameObject = otherObject.alive() ? otherObject.get() : nullptr;
+        report.collider = other.alive() ? other : Ref<Collider>();
         report.impulse = flipped ? -e.impulseOnA : e.impulseOnA;
         report.relativeVelocity = flipped ? -e.velocityOfAFromB : e.velocityOfAFromB;
         report.contacts = e.contactsForA;
@@ -55,8 +60,13 @@ void deliverTo(const Ref<Collider>& self, const Ref<Collider>& other, const Cont
             }
         }
     }
+    bool selfGone = !self.alive();
     for (const Ref<Component>& listener : listenersOf(object)) {
-        if (!listener.alive() || !self.alive()) continue;
+        if (!listener.alive() || !selfObject.alive()) continue;
+        // A collider destroyed by an earlier listener of this report ends what remains of it (a begin or stay
+        // needs both sides; the end reaches the remaining side at the next step).
+        if (!selfGone && !self.alive()) continue;
+        if (e.phase != ContactPhase::Exit && !other.alive()) continue;
         auto* messages = dynamic_cast<PhysicsMessages*>(listener.get());
         if (e.trigger) {
             Collider* o = other.alive() ? other.get() : nullptr;
@@ -94,7 +104,8 @@ void PhysicsWorld::reportContacts() {
         if (trigger && !a->isMoving() && !b->isMoving()) continue;
         if (a->serial > b->serial) std::swap(a, b);
         bool swapped = bodyOf(m->getBody0()) != a;
-        ContactEvent e{ContactPhase::Stay, trigger, a->collider, b->collider, {}, {}, {}};
+        ContactEvent e{ContactPhase::Stay, trigger, a->collider, b->collider, a->collider->sceneObject(),
+                       b->collider->sceneObject(), {}, {}, {}};
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& point = m->getContactPoint(p);
             if (point.getDistance() > kTouchDistance) continue;
@@ -120,23 +131,20 @@ void PhysicsWorld::reportContacts() {
     std::vector<ContactEvent> events;
     for (auto& [key, pair] : impl_->touching) {
         if (now.count(key)) continue;
-        ContactEvent e{ContactPhase::Exit, false, pair.first, pair.second, {}, {}, {}};
-        const Collider* a = pair.first.get();
-        const Collider* b = pair.second.get();
-        e.trigger = (a && a->isTrigger()) || (b && b->isTrigger());
-        events.push_back(std::move(e));
+        events.push_back(
+            ContactEvent{ContactPhase::Exit, pair.trigger, pair.a, pair.b, pair.objectA, pair.objectB, {}, {}, {}});
     }
-    std::map<BodyPairKey, std::pair<Ref<Collider>, Ref<Collider>>> touching;
+    std::map<BodyPairKey, TouchingPair> touching;
     for (auto& [key, e] : now) {
         e.phase = impl_->touching.count(key) ? ContactPhase::Stay : ContactPhase::Enter;
-        touching.emplace(key, std::make_pair(e.a, e.b));
+        touching.emplace(key, TouchingPair{e.a, e.b, e.objectA, e.objectB, e.trigger});
         events.push_back(std::move(e));
     }
     impl_->touching = std::move(touching);
 
     for (const ContactEvent& e : events) {
-        deliverTo(e.a, e.b, e, false);
-        deliverTo(e.b, e.a, e, true);
+        deliverTo(e.a, e.objectA, e.b, e.objectB, e, false);
+        deliverTo(e.b, e.objectB, e.a, e.objectA, e, true);
     }
 }
 

@@ -168,9 +168,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     PhysicsBody* body = bodyOfCollider(collider);
     if (!body) return;
     impl_->world.removeCollisionObject(body->object.get());
-    std::erase_if(impl_->touching, [&](const auto& entry) {
-        return entry.first.first == body->serial || entry.first.second == body->serial;
-    });
+    // Its touching pairs stay: the next step reports their end to the colliders that remain.
     collider.body_ = nullptr;
     collider.world_ = nullptr;
     std::erase_if(impl_->bodies, [&](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
