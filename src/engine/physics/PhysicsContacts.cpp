@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace fern {
 
@@ -28,6 +29,8 @@ struct ContactEvent {
     Vector3 impulseOnA;
     Vector3 velocityOfAFromB;
     std::vector<ContactPoint> contactsForA;
+    // The objects of the bodies the colliders belong to, when those are other objects (see bodyObjectOf).
+    Ref<SceneObject> bodyObjectA, bodyObjectB;
 };
 
 // The components of `object` that listen, by weak reference (the list may change during the calls).
@@ -84,7 +87,15 @@ void deliverTo(const Ref<Collider>& self, const Ref<SceneObject>& selfObject, co
 }
 
 Vector3 velocityOf(const PhysicsBody& body) {
+    if (body.shared) return body.shared->velocityBeforeStep;
     return body.rigid() ? body.velocityBeforeStep : Vector3{};
+}
+
+// Where a collider's reports also go when its body sits on another object (a part or trigger on a child).
+Ref<SceneObject> bodyObjectOf(const PhysicsBody& body) {
+    Rigidbody* owner = body.kind == PhysicsBody::Kind::Static ? nullptr : body.collider->attachedRigidbody();
+    SceneObject* object = owner ? owner->sceneObject() : nullptr;
+    return object != body.collider->sceneObject() ? object : nullptr;
 }
 
 }  // namespace
@@ -95,36 +106,35 @@ void PhysicsWorld::reportContacts() {
     btDispatcher& dispatcher = impl_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        PhysicsBody* a = bodyOf(m->getBody0());
-        PhysicsBody* b = bodyOf(m->getBody1());
-        if (!a || !b || !a->ref.alive() || !b->ref.alive()) continue;
-        bool trigger = a->trigger || b->trigger;
-        // Solid contacts are reported when a body is pushed by forces; triggers when something moves.
-        if (!trigger && a->kind != K::Dynamic && b->kind != K::Dynamic) continue;
-        if (trigger && !a->isMoving() && !b->isMoving()) continue;
-        if (a->serial > b->serial) std::swap(a, b);
-        bool swapped = bodyOf(m->getBody0()) != a;
-        ContactEvent e{ContactPhase::Stay, trigger, a->collider, b->collider, a->collider->sceneObject(),
-                       b->collider->sceneObject(), {}, {}, {}};
+        // Points are resolved one by one: a shared body's manifold points name the part they touch.
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& point = m->getContactPoint(p);
             if (point.getDistance() > kTouchDistance) continue;
+            PhysicsBody* body0 = partOf(m->getBody0(), point.m_index0);
+            PhysicsBody* body1 = partOf(m->getBody1(), point.m_index1);
+            if (!body0 || !body1 || body0 == body1 || !body0->ref.alive() || !body1->ref.alive()) continue;
+            bool trigger = body0->trigger || body1->trigger;
+            // Solid contacts are reported when a body is pushed by forces; triggers when something moves.
+            if (!trigger && body0->kind != K::Dynamic && body1->kind != K::Dynamic) continue;
+            if (trigger && !body0->isMoving() && !body1->isMoving()) continue;
+            bool swapped = body0->serial > body1->serial;
+            PhysicsBody* a = swapped ? body1 : body0;
+            PhysicsBody* b = swapped ? body0 : body1;
+            BodyPairKey key{a->serial, b->serial};
+            auto at = now.find(key);
+            if (at == now.end()) {
+                ContactEvent e{ContactPhase::Stay, trigger, a->collider, b->collider, a->collider->sceneObject(),
+                               b->collider->sceneObject(), {}, {}, {}, bodyObjectOf(*a), bodyObjectOf(*b)};
+                e.velocityOfAFromB = velocityOf(*a) - velocityOf(*b);
+                at = now.emplace(key, std::move(e)).first;
+            }
             // Bullet's normal points from body 1 toward body 0.
             Vector3 normalTowardBody0 = fromBt(point.m_normalWorldOnB);
             Vector3 normalTowardA = swapped ? -normalTowardBody0 : normalTowardBody0;
             Vector3 onA = fromBt(swapped ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
-            e.contactsForA.push_back(ContactPoint{onA, normalTowardA, a->collider, b->collider, point.getDistance()});
-            e.impulseOnA += normalTowardA * point.getAppliedImpulse();
-        }
-        if (e.contactsForA.empty()) continue;
-        e.velocityOfAFromB = velocityOf(*a) - velocityOf(*b);
-        BodyPairKey key{a->serial, b->serial};
-        if (auto at = now.find(key); at != now.end()) {
-            for (auto& c : e.contactsForA)
-                at->second.contactsForA.push_back(c);
-            at->second.impulseOnA += e.impulseOnA;
-        } else {
-            now.emplace(key, std::move(e));
+            at->second.contactsForA.push_back(
+                ContactPoint{onA, normalTowardA, a->collider, b->collider, point.getDistance()});
+            at->second.impulseOnA += normalTowardA * point.getAppliedImpulse();
         }
     }
 
@@ -132,19 +142,23 @@ void PhysicsWorld::reportContacts() {
     for (auto& [key, pair] : impl_->touching) {
         if (now.count(key)) continue;
         events.push_back(
-            ContactEvent{ContactPhase::Exit, pair.trigger, pair.a, pair.b, pair.objectA, pair.objectB, {}, {}, {}});
+            ContactEvent{ContactPhase::Exit, pair.trigger, pair.a, pair.b, pair.objectA, pair.objectB, {}, {}, {},
+                         pair.bodyObjectA, pair.bodyObjectB});
     }
     std::map<BodyPairKey, TouchingPair> touching;
     for (auto& [key, e] : now) {
         e.phase = impl_->touching.count(key) ? ContactPhase::Stay : ContactPhase::Enter;
-        touching.emplace(key, TouchingPair{e.a, e.b, e.objectA, e.objectB, e.trigger});
+        touching.emplace(key, TouchingPair{e.a, e.b, e.objectA, e.objectB, e.bodyObjectA, e.bodyObjectB, e.trigger});
         events.push_back(std::move(e));
     }
     impl_->touching = std::move(touching);
 
     for (const ContactEvent& e : events) {
+        // To each collider's object, then to its body's object when that is another one.
         deliverTo(e.a, e.objectA, e.b, e.objectB, e, false);
+        if (e.bodyObjectA.get()) deliverTo(e.a, e.bodyObjectA, e.b, e.objectB, e, false);
         deliverTo(e.b, e.objectB, e.a, e.objectA, e, true);
+        if (e.bodyObjectB.get()) deliverTo(e.b, e.bodyObjectB, e.a, e.objectA, e, true);
     }
 }
 
