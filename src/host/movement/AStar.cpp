@@ -1,6 +1,7 @@
 #include "host/movement/AStar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace fern::host {
@@ -13,10 +14,13 @@ int32_t AStar::s_startCol = 0;
 int32_t AStar::s_endRow = 0;
 int32_t AStar::s_endCol = 0;
 bool AStar::s_fullPath = true;
-std::vector<AStar::WaitEntry> AStar::_waitList;
+std::vector<uint64_t> AStar::_waitList;
+std::vector<AStar::_node*> AStar::s_byOrder;
 std::vector<AStar::_node> AStar::_nodeTmp;
-std::vector<int32_t> AStar::s_touched;
-uint32_t AStar::s_order = 0;
+std::vector<uint32_t> AStar::s_stamp;
+uint32_t AStar::s_search = 0;
+std::vector<const int32_t*> AStar::s_rowCells;
+std::vector<int32_t> AStar::s_rowLength;
 
 namespace {
 
@@ -24,13 +28,47 @@ namespace {
 constexpr int32_t kEightSteps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 constexpr int32_t kFourSteps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
 
-// The heap's "comes later" order: greater F, or equal F and inserted later.
-struct LaterInWaitList {
-    template <class E>
-    bool operator()(const E& a, const E& b) const {
-        return a.F > b.F || (a.F == b.F && a.order > b.order);
+// The open list is a 4-ary min-heap of keys: half the depth of a binary heap, and a node's four children
+// share a cache line, which matters because taking the lowest key is most of the search's time.
+constexpr size_t kArity = 4;
+
+void pushKey(std::vector<uint64_t>& heap, uint64_t key) {
+    size_t at = heap.size();
+    heap.push_back(key);
+    while (at > 0) {
+        size_t parent = (at - 1) / kArity;
+        if (heap[parent] <= key) break;
+        heap[at] = heap[parent];
+        at = parent;
     }
-};
+    heap[at] = key;
+}
+
+uint64_t popKey(std::vector<uint64_t>& heap) {
+    uint64_t top = heap.front();
+    uint64_t last = heap.back();
+    heap.pop_back();
+    const size_t n = heap.size();
+    if (n == 0) return top;
+    size_t at = 0;
+    for (;;) {
+        size_t first = at * kArity + 1;
+        if (first >= n) break;
+        size_t end = std::min(first + kArity, n);
+        size_t best = first;
+        for (size_t k = first + 1; k < end; ++k)
+            best = heap[k] < heap[best] ? k : best;
+        if (last <= heap[best]) break;
+        heap[at] = heap[best];
+        at = best;
+    }
+    heap[at] = last;
+    return top;
+}
+
+uint64_t waitKey(float f, uint32_t order) {
+    return (static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32) | order;
+}
 
 }  // namespace
 
@@ -49,56 +87,63 @@ std::optional<std::vector<AStar::Data>> AStar::StarTo(const Map* map, int32_t st
     return Search();
 }
 
-bool AStar::Blocked(int32_t r, int32_t c) {
-    const std::vector<int32_t>& row = (*s_map)[static_cast<size_t>(r)];
-    return static_cast<size_t>(c) >= row.size() || row[static_cast<size_t>(c)] != 0;
-}
-
 void AStar::Wait(_node* node) {
     node->state = node_state::s_wait;
-    s_touched.push_back(node->Value());
-    _waitList.push_back({node->F, s_order++, node});
-    std::push_heap(_waitList.begin(), _waitList.end(), LaterInWaitList{});
+    auto order = static_cast<uint32_t>(s_byOrder.size());
+    s_byOrder.push_back(node);
+    pushKey(_waitList, waitKey(node->F, order));
 }
 
 std::optional<std::vector<AStar::Data>> AStar::Search() {
     _waitList.clear();
-    s_order = 0;
+    s_byOrder.clear();
     size_t cells = static_cast<size_t>(s_Rows) * static_cast<size_t>(s_Cols);
-    if (_nodeTmp.size() != cells) {
+    if (_nodeTmp.size() != cells || ++s_search == 0) {
         _nodeTmp.assign(cells, _node{});
-    } else {
-        for (int32_t index : s_touched)
-            _nodeTmp[static_cast<size_t>(index)] = _node{};
+        s_stamp.assign(cells, 0);
+        s_search = 1;
     }
-    s_touched.clear();
-    auto nodeAt = [](int32_t r, int32_t c) -> _node* {
-        int32_t index = r * s_Cols + c;
-        _node& n = _nodeTmp[static_cast<size_t>(index)];
-        n.r = r;
-        n.c = c;
-        return &n;
+    s_rowCells.resize(static_cast<size_t>(s_Rows));
+    s_rowLength.resize(static_cast<size_t>(s_Rows));
+    for (int32_t r = 0; r < s_Rows; ++r) {
+        const std::vector<int32_t>& row = (*s_map)[static_cast<size_t>(r)];
+        s_rowCells[static_cast<size_t>(r)] = row.data();
+        s_rowLength[static_cast<size_t>(r)] = static_cast<int32_t>(std::min<size_t>(row.size(), static_cast<size_t>(s_Cols)));
+    }
+    const uint32_t search = s_search;
+    const int32_t rows = s_Rows, cols = s_Cols, endRow = s_endRow, endCol = s_endCol;
+    // A node of this search, made afresh on first touch.
+    auto touch = [&](int32_t r, int32_t c) -> _node* {
+        size_t index = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+        _node* n = &_nodeTmp[index];
+        if (s_stamp[index] != search) {
+            s_stamp[index] = search;
+            *n = _node{};
+            n->r = r;
+            n->c = c;
+        }
+        return n;
     };
 
-    Wait(nodeAt(s_startRow, s_startCol));
+    Wait(touch(s_startRow, s_startCol));
     const int32_t(*steps)[2] = s_fullPath ? kEightSteps : kFourSteps;
     const int stepCount = s_fullPath ? 8 : 4;
     while (!_waitList.empty()) {
-        std::pop_heap(_waitList.begin(), _waitList.end(), LaterInWaitList{});
-        _node* current = _waitList.back().node;
-        _waitList.pop_back();
+        _node* current = s_byOrder[static_cast<uint32_t>(popKey(_waitList))];
         current->state = node_state::s_invalied;
         for (int i = 0; i < stepCount; ++i) {
             int32_t r = current->r + steps[i][0];
             int32_t c = current->c + steps[i][1];
-            if (r < 0 || c < 0 || r >= s_Rows || c >= s_Cols) continue;
-            bool isEnd = r == s_endRow && c == s_endCol;
-            if (!isEnd && Blocked(r, c)) continue;
-            _node* next = nodeAt(r, c);
-            if (next->state != node_state::s_notuse) continue;
+            if (r < 0 || c < 0 || r >= rows || c >= cols) continue;
+            size_t index = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+            if (s_stamp[index] == search) continue;  // waiting or closed already
+            bool isEnd = r == endRow && c == endCol;
+            if (!isEnd && (c >= s_rowLength[static_cast<size_t>(r)] || s_rowCells[static_cast<size_t>(r)][c] != 0))
+                continue;
+            _node* next = touch(r, c);
             next->parent = current;
             next->G = current->G + 1.0f;
-            float dr = static_cast<float>(r - s_endRow), dc = static_cast<float>(c - s_endCol);
+            float dr = static_cast<float>(r - endRow), dc = static_cast<float>(c - endCol);
             next->F = next->G + std::sqrt(dr * dr + dc * dc);
             Wait(next);
             if (isEnd) {
