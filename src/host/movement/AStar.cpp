@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace fern::host {
 
@@ -19,6 +21,8 @@ std::vector<AStar::_node*> AStar::s_byOrder;
 std::vector<AStar::_node> AStar::_nodeTmp;
 std::vector<uint32_t> AStar::s_stamp;
 uint32_t AStar::s_search = 0;
+int32_t AStar::s_tableRows = -1;
+int32_t AStar::s_tableCols = -1;
 std::vector<const int32_t*> AStar::s_rowCells;
 std::vector<int32_t> AStar::s_rowLength;
 
@@ -55,16 +59,25 @@ uint64_t popKey(std::vector<uint64_t>& heap) {
         size_t first = at * kArity + 1;
         if (first >= n) break;
         size_t end = std::min(first + kArity, n);
+        // The smallest child without branches (which child it is cannot be predicted).
         size_t best = first;
-        for (size_t k = first + 1; k < end; ++k)
-            best = heap[k] < heap[best] ? k : best;
-        if (last <= heap[best]) break;
-        heap[at] = heap[best];
+        uint64_t bestKey = heap[first];
+        for (size_t k = first + 1; k < end; ++k) {
+            uint64_t key = heap[k];
+            uint64_t less = 0 - static_cast<uint64_t>(key < bestKey);
+            bestKey = (key & less) | (bestKey & ~less);
+            best = (k & less) | (best & ~less);
+        }
+        if (last <= bestKey) break;
+        heap[at] = bestKey;
         at = best;
     }
     heap[at] = last;
     return top;
 }
+
+// The stamp of the tables' border cells: above every search's stamp, so they always read "seen".
+constexpr uint32_t kBorderStamp = UINT32_MAX;
 
 uint64_t waitKey(float f, uint32_t order) {
     return (static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32) | order;
@@ -97,50 +110,63 @@ void AStar::Wait(_node* node) {
 std::optional<std::vector<AStar::Data>> AStar::Search() {
     _waitList.clear();
     s_byOrder.clear();
-    size_t cells = static_cast<size_t>(s_Rows) * static_cast<size_t>(s_Cols);
-    if (_nodeTmp.size() != cells || ++s_search == 0) {
+    // The tables have a border of one cell on every side whose stamp always reads "seen", so a neighbour
+    // needs no bounds test: stepping off the grid lands on the border.
+    const int32_t rows = s_Rows, cols = s_Cols, endRow = s_endRow, endCol = s_endCol;
+    const int32_t stride = cols + 2;
+    size_t cells = static_cast<size_t>(rows + 2) * static_cast<size_t>(stride);
+    if (s_tableRows != rows || s_tableCols != cols || ++s_search == kBorderStamp) {
+        s_tableRows = rows;
+        s_tableCols = cols;
         _nodeTmp.assign(cells, _node{});
-        s_stamp.assign(cells, 0);
+        s_stamp.assign(cells, kBorderStamp);
+        for (int32_t r = 0; r < rows; ++r)
+            std::fill_n(s_stamp.begin() + (r + 1) * stride + 1, cols, 0u);
         s_search = 1;
     }
-    s_rowCells.resize(static_cast<size_t>(s_Rows));
-    s_rowLength.resize(static_cast<size_t>(s_Rows));
-    for (int32_t r = 0; r < s_Rows; ++r) {
+    s_rowCells.resize(static_cast<size_t>(rows));
+    s_rowLength.resize(static_cast<size_t>(rows));
+    for (int32_t r = 0; r < rows; ++r) {
         const std::vector<int32_t>& row = (*s_map)[static_cast<size_t>(r)];
         s_rowCells[static_cast<size_t>(r)] = row.data();
-        s_rowLength[static_cast<size_t>(r)] = static_cast<int32_t>(std::min<size_t>(row.size(), static_cast<size_t>(s_Cols)));
+        s_rowLength[static_cast<size_t>(r)] = static_cast<int32_t>(std::min<size_t>(row.size(), static_cast<size_t>(cols)));
     }
     const uint32_t search = s_search;
-    const int32_t rows = s_Rows, cols = s_Cols, endRow = s_endRow, endCol = s_endCol;
-    // A node of this search, made afresh on first touch.
-    auto touch = [&](int32_t r, int32_t c) -> _node* {
-        size_t index = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
-        _node* n = &_nodeTmp[index];
-        if (s_stamp[index] != search) {
-            s_stamp[index] = search;
-            *n = _node{};
-            n->r = r;
-            n->c = c;
-        }
-        return n;
-    };
-
-    Wait(touch(s_startRow, s_startCol));
+    uint32_t* stamps = s_stamp.data();
+    _node* nodes = _nodeTmp.data();
+    const int32_t* const* rowCells = s_rowCells.data();
+    const int32_t* rowLength = s_rowLength.data();
     const int32_t(*steps)[2] = s_fullPath ? kEightSteps : kFourSteps;
     const int stepCount = s_fullPath ? 8 : 4;
+    int32_t offsets[8];
+    for (int i = 0; i < stepCount; ++i)
+        offsets[i] = steps[i][0] * stride + steps[i][1];
+
+    // A node of this search, made afresh on first touch.
+    auto touch = [&](int32_t r, int32_t c, size_t index) -> _node* {
+        stamps[index] = search;
+        _node* n = &nodes[index];
+        *n = _node{};
+        n->r = r;
+        n->c = c;
+        return n;
+    };
+    Wait(touch(s_startRow, s_startCol, static_cast<size_t>((s_startRow + 1) * stride + s_startCol + 1)));
+    const size_t endIndex = endRow >= 0 && endCol >= 0 && endRow < rows && endCol < cols
+                                ? static_cast<size_t>((endRow + 1) * stride + endCol + 1)
+                                : SIZE_MAX;
     while (!_waitList.empty()) {
         _node* current = s_byOrder[static_cast<uint32_t>(popKey(_waitList))];
         current->state = node_state::s_invalied;
+        const size_t here = static_cast<size_t>(current - nodes);
         for (int i = 0; i < stepCount; ++i) {
-            int32_t r = current->r + steps[i][0];
-            int32_t c = current->c + steps[i][1];
-            if (r < 0 || c < 0 || r >= rows || c >= cols) continue;
-            size_t index = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
-            if (s_stamp[index] == search) continue;  // waiting or closed already
-            bool isEnd = r == endRow && c == endCol;
-            if (!isEnd && (c >= s_rowLength[static_cast<size_t>(r)] || s_rowCells[static_cast<size_t>(r)][c] != 0))
-                continue;
-            _node* next = touch(r, c);
+            const size_t index = here + static_cast<ptrdiff_t>(offsets[i]);
+            if (stamps[index] >= search) continue;  // waiting, closed, or off the grid
+            const int32_t r = current->r + steps[i][0];
+            const int32_t c = current->c + steps[i][1];
+            const bool isEnd = index == endIndex;
+            if (!isEnd && (c >= rowLength[r] || rowCells[r][c] != 0)) continue;
+            _node* next = touch(r, c, index);
             next->parent = current;
             next->G = current->G + 1.0f;
             float dr = static_cast<float>(r - endRow), dc = static_cast<float>(c - endCol);

@@ -56,11 +56,13 @@ private:
     // order as the floats do). The insertion number finds the node again through s_byOrder.
     static std::vector<uint64_t> _waitList;
     static std::vector<_node*> s_byOrder;
-    // The rows x cols node table. A node counts as touched only when its stamp is the current search's, so a
-    // search starts it afresh without clearing it and costs what it visits, not the size of the grid.
+    // The rows x cols node table (with a border, see Search). A node counts as touched only when its stamp is
+    // the current search's, so a search starts it afresh without clearing it and costs what it visits, not
+    // the size of the grid.
     static std::vector<_node> _nodeTmp;
     static std::vector<uint32_t> s_stamp;
     static uint32_t s_search;
+    static int32_t s_tableRows, s_tableCols;  // the grid size the tables are laid out for
     // The rows as flat arrays with their lengths (rows shorter than the first are blocked past their end).
     static std::vector<const int32_t*> s_rowCells;
     static std::vector<int32_t> s_rowLength;
