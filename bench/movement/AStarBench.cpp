@@ -5,7 +5,8 @@
 // few hundred nodes: the search is greedy, its estimate exceeds the unit step cost), so two more sets are open
 // fields where it grows: a free 256 x 256 grid with a wall across the straight way, open at one end only
 // (/3, the search fills the pocket in front of the wall, its open list thousands long), and the same field
-// with a walled-in end (/4, the whole field searched). "identical" counts the searches on which both returned
+// with a walled-in end (/4, the whole field searched); /5 is the field of /3 at 1024 x 1024 (the open list's
+// length grows with the field's side, and with it the sorted list's cost per insertion). "identical" counts the searches on which both returned
 // the same path (it must equal "searches"); "open_list_peak" is the longest open list of the set's searches.
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,7 @@ std::vector<Case> makeOpenFieldCases(int size, bool walledInEnd) {
 
 std::vector<Case> makeCases(int kind) {
     int size = std::getenv("FERN_BENCH_QUICK") ? 32 : 256;
-    if (kind >= 3) return makeOpenFieldCases(size, kind == 4);
+    if (kind >= 3) return makeOpenFieldCases(kind == 5 ? size * 4 : size, kind == 4);
     bool randomEnds = kind != 0;
     std::mt19937 random(256 + static_cast<unsigned>(kind));
     std::vector<Case> cases;
@@ -86,7 +87,8 @@ std::vector<Case> makeCases(int kind) {
 }
 
 const std::vector<Case>& cases(int64_t kind) {
-    static const std::vector<Case> sets[5] = {makeCases(0), makeCases(1), makeCases(2), makeCases(3), makeCases(4)};
+    static const std::vector<Case> sets[6] = {makeCases(0), makeCases(1), makeCases(2),
+                                              makeCases(3), makeCases(4), makeCases(5)};
     return sets[kind];
 }
 
@@ -99,30 +101,30 @@ void BM_AStarHeap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AStarHeap)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// Once over the big set's eight searches, like the reference below (which takes seconds per search there).
+BENCHMARK(BM_AStarHeap)->Arg(5)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 void BM_AStarSortedListReference(benchmark::State& state) {
     const auto& all = cases(state.range(0));
     size_t i = 0;
     int identical = 0;
+    size_t peak = 0;
     for (auto _ : state) {
         const Case& c = all[i++ % all.size()];
         auto reference =
             fern::test::AStarSortedList::StarTo(&c.map, c.startRow, c.startCol, c.endRow, c.endCol, true);
         state.PauseTiming();
+        peak = std::max(peak, fern::test::AStarSortedList::lastPeakOpenList());
         auto heap = AStar::StarTo(&c.map, c.startRow, c.startCol, c.endRow, c.endCol, true);
         identical += heap == reference ? 1 : 0;
         state.ResumeTiming();
     }
     state.counters["searches"] = static_cast<double>(state.iterations());
     state.counters["identical"] = identical;
-    size_t peak = 0;
-    for (const Case& c : all) {
-        fern::test::AStarSortedList::StarTo(&c.map, c.startRow, c.startCol, c.endRow, c.endCol, true);
-        peak = std::max(peak, fern::test::AStarSortedList::lastPeakOpenList());
-    }
     state.counters["open_list_peak"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_AStarSortedListReference)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AStarSortedListReference)->Arg(5)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
