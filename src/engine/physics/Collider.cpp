@@ -29,10 +29,10 @@ void Collider::setCenter(Vector3 center) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    // The nearest working Rigidbody on this object or above it.
+    // The nearest working Rigidbody on this object or above it (one being destroyed no longer counts).
     for (const Transform* t = transform(); t; t = t->parent()) {
         Rigidbody* body = t->sceneObject()->getComponent<Rigidbody>();
-        if (body && body->isActiveAndEnabled()) return body;
+        if (body && !body->isDestroyed() && body->isActiveAndEnabled()) return body;
     }
     return nullptr;
 }

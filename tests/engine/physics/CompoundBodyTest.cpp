@@ -93,7 +93,16 @@ TEST_F(CompoundBodyTest, PartsLeavingTheBodyAndTheBodyGoingAwayRegroupTheCollide
     bar->getComponent<Rigidbody>()->setEnabled(true);
     engine->world().destroy(SceneObject::find("ground"));
     steps(20);
-    EXPECT_LT(SceneObject::find("right")->transform()->position().y, rest.y - 0.5f);
+    float falling = SceneObject::find("right")->transform()->position().y;
+    EXPECT_LT(falling, rest.y - 0.5f);
+
+    // A destroyed Rigidbody leaves its parts static where they are, from the frame it was destroyed in.
+    engine->world().destroy(bar->getComponent<Rigidbody>());
+    steps(1);
+    float stopped = SceneObject::find("right")->transform()->position().y;
+    steps(10);
+    EXPECT_EQ(SceneObject::find("right")->transform()->position().y, stopped);
+    EXPECT_EQ(SceneObject::find("right")->getComponent<SphereCollider>()->attachedRigidbody(), nullptr);
 }
 
 }  // namespace
