@@ -13,6 +13,7 @@ public:
     FERN_OBJECT(EnterLog, Component)
     std::vector<std::string> entered;
     void onCollisionEnter(const Collision& c) override { entered.push_back(c.gameObject->name()); }
+    void onTriggerEnter(Collider* other) override { entered.push_back("trigger " + other->sceneObject()->name()); }
 };
 
 class CompoundBodyTest : public PhysicsTest {
@@ -37,14 +38,24 @@ TEST_F(CompoundBodyTest, CollidersOnABodysChildrenFallAndLandAsOnePiece) {
     SceneObject* bar = dumbbell({0, 3, 0});
     auto* barLog = bar->addComponent<EnterLog>();
     auto* leftLog = SceneObject::find("left")->addComponent<EnterLog>();
+    // A sensor under the bar: a trigger that rides along and dips into the ground once the bar lands.
+    SceneObject* sensor = SceneObject::create("sensor");
+    sensor->transform()->setParent(bar->transform(), false);
+    sensor->transform()->setLocalPosition({0, -0.4f, 0});
+    auto* sensorShape = sensor->addComponent<SphereCollider>();
+    sensorShape->setRadius(0.3f);
+    sensorShape->setIsTrigger(true);
+    auto* sensorLog = sensor->addComponent<EnterLog>();
     steps(100);
     Transform* t = bar->transform();
     EXPECT_NEAR(t->position().y, 0.5f, 0.05f) << "both balls rest on the ground";
     EXPECT_NEAR(t->position().x, 0.0f, 0.05f);
     expectNear(t->rotation() * Vector3{1, 0, 0}, {1, 0, 0}, 0.02f);
     EXPECT_EQ((std::vector<std::string>{"ground"}), leftLog->entered) << "the part hears its own contact";
-    EXPECT_EQ((std::vector<std::string>{"ground", "ground"}), barLog->entered)
-        << "the body's object hears the contacts of both parts";
+    EXPECT_EQ((std::vector<std::string>{"trigger ground", "ground", "ground"}), barLog->entered)
+        << "the body's object hears its sensor (lowest, so first) and the contacts of both parts";
+    EXPECT_EQ((std::vector<std::string>{"trigger ground"}), sensorLog->entered);
+    EXPECT_NEAR(sensor->transform()->position().y, 0.1f, 0.05f) << "the sensor rode down with the bar";
 
     // Queries name the part that was hit.
     RaycastHit hit;
