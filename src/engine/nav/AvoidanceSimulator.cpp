@@ -214,10 +214,15 @@ void Simulator::findObstacles(int i) {
     if (segments_.empty() || !placeable(a)) return;
     const float range = obstacleRange(a);
     const float cell = obstacleCell_;
-    int x0 = std::max(0, static_cast<int>(std::floor((a.position.x - range - obstacleMinX_) / cell)));
-    int x1 = std::min(obstacleCols_ - 1, static_cast<int>(std::floor((a.position.x + range - obstacleMinX_) / cell)));
-    int y0 = std::max(0, static_cast<int>(std::floor((a.position.y - range - obstacleMinY_) / cell)));
-    int y1 = std::min(obstacleRows_ - 1, static_cast<int>(std::floor((a.position.y + range - obstacleMinY_) / cell)));
+    // Clamped before the conversion: an agent far from every wall may lie billions of cells away.
+    auto cellOf = [cell](float offset, int count) {
+        float f = std::floor(offset / cell);
+        return f < 0.0f ? -1 : f >= static_cast<float>(count) ? count : static_cast<int>(f);
+    };
+    int x0 = std::max(0, cellOf(a.position.x - range - obstacleMinX_, obstacleCols_));
+    int x1 = std::min(obstacleCols_ - 1, cellOf(a.position.x + range - obstacleMinX_, obstacleCols_));
+    int y0 = std::max(0, cellOf(a.position.y - range - obstacleMinY_, obstacleRows_));
+    int y1 = std::min(obstacleRows_ - 1, cellOf(a.position.y + range - obstacleMinY_, obstacleRows_));
     if (x0 > x1 || y0 > y1) return;
     if (++stamp_ == 0) {  // wrapped: start the marks afresh
         std::fill(segmentStamp_.begin(), segmentStamp_.end(), 0u);

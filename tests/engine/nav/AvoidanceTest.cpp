@@ -206,11 +206,13 @@ TEST(AvoidanceTest, ObstaclesNeedTwoFinitePointsAndCanBeRemoved) {
     sim.removeObstacle(wall);
     ASSERT_EQ(sim.obstacleSegments().size(), 2u);
     EXPECT_EQ(sim.obstacleSegments()[0].obstacle, other);
-    // Without the wall an agent walks straight through where it stood.
+    // Without the wall an agent walks straight through where it stood; one very far from every wall is
+    // simply not near any.
     addAgent(sim, {-3, 0}, 0.5f, 2.0f);
+    addAgent(sim, {3e30f, -3e30f}, 0.5f, 2.0f);
     int arrived = 0;
-    walkAgainstWalls(sim, {{3, 0}}, 20, arrived);
-    EXPECT_EQ(arrived, 1);
+    walkAgainstWalls(sim, {{3, 0}, {3e30f, -3e30f}}, 20, arrived);
+    EXPECT_EQ(arrived, 2);
 }
 
 }  // namespace
