@@ -116,5 +116,30 @@ TEST_F(CompoundBodyTest, PartsLeavingTheBodyAndTheBodyGoingAwayRegroupTheCollide
     EXPECT_EQ(SceneObject::find("right")->getComponent<SphereCollider>()->attachedRigidbody(), nullptr);
 }
 
+TEST_F(CompoundBodyTest, ACharacterControllerIsStoppedByTheSolidPartsOfABodyOnTheirLayers) {
+    box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    // A kinematic gate: the Rigidbody on the post, its two panels on children, one on an ignored layer.
+    SceneObject* gate = object("gate", {3, 0, 0});
+    gate->addComponent<Rigidbody>()->setIsKinematic(true);
+    for (int k = 0; k < 2; ++k) {
+        SceneObject* panel = SceneObject::create(k == 0 ? "solid" : "ghost");
+        panel->transform()->setParent(gate->transform(), false);
+        panel->transform()->setLocalPosition({0, 1.5f, k == 0 ? -2.0f : 2.0f});
+        panel->setLayer(k == 0 ? 0 : 9);
+        panel->addComponent<BoxCollider>()->setSize({1, 3, 3.5f});
+    }
+    physics().ignoreLayerCollision(0, 9);
+    auto walk = [&](const char* name, float z) {
+        SceneObject* o = object(name, {0, 0.05f, z});
+        auto* c = o->addComponent<CharacterController>();
+        c->setCenter({0, 1, 0});
+        for (int i = 0; i < 30; ++i)
+            c->move({0.2f, -0.1f, 0});
+        return o->transform()->position().x;
+    };
+    EXPECT_NEAR(walk("blocked", -2.0f), 2.0f, 0.05f) << "stopped by the solid panel (face 2.5, radius 0.5)";
+    EXPECT_GT(walk("through", 2.0f), 5.5f) << "the ghost panel's layer is ignored";
+}
+
 }  // namespace
 }  // namespace fern::test
