@@ -1,13 +1,14 @@
 // AStar on 256 x 256 grids with 30 % random obstacles, 8 neighbours: the heap version against the
 // sorted-list reference on the same searches in the same run. Two sets: corner to corner on grids where a way
 // exists (/0), random start and end cells, reachable or not (/1), and a walled-in end that the search never
-// reaches, so it visits every cell it can reach (/2). On those grids the obstacles keep the open list short (a
-// few hundred nodes: the search is greedy, its estimate exceeds the unit step cost), so two more sets are open
-// fields where it grows: a free 256 x 256 grid with a wall across the straight way, open at one end only
+// reaches, so it visits every cell it can reach (/2). On those grids the obstacles keep the open list short
+// (a few hundred nodes: the search is greedy, its estimate exceeds the unit step cost), so two more sets are
+// open fields where it grows: a free 256 x 256 grid with a wall across the straight way, open at one end only
 // (/3, the search fills the pocket in front of the wall, its open list thousands long), and the same field
 // with a walled-in end (/4, the whole field searched); /5 is the field of /3 at 1024 x 1024 (the open list's
-// length grows with the field's side, and with it the sorted list's cost per insertion). "identical" counts the searches on which both returned
-// the same path (it must equal "searches"); "open_list_peak" is the longest open list of the set's searches.
+// length grows with the field's side, and with it the sorted list's cost per insertion). "identical" counts
+// the searches on which both returned the same path (it must equal "searches"); "open_list_peak" is the
+// longest open list of the set's searches.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,8 +34,8 @@ struct Case {
 std::vector<Case> makeOpenFieldCases(int size, bool walledInEnd) {
     std::vector<Case> cases;
     for (int k = 0; k < 8; ++k) {
-        Case c{AStar::Map(static_cast<size_t>(size), std::vector<int32_t>(static_cast<size_t>(size), 0)), size / 2,
-               size / 32, size / 2 + (k - 4) * size / 32, size - 1 - size / 32};
+        Case c{AStar::Map(static_cast<size_t>(size), std::vector<int32_t>(static_cast<size_t>(size), 0)),
+               size / 2, size / 32, size / 2 + (k - 4) * size / 32, size - 1 - size / 32};
         int wallCol = size / 2 + (k - 4) * size / 64;
         int gap = size / 16;
         for (int r = 0; r < size; ++r) {
@@ -44,7 +45,8 @@ std::vector<Case> makeOpenFieldCases(int size, bool walledInEnd) {
         if (walledInEnd) {
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc)
-                    if (dr || dc) c.map[static_cast<size_t>(c.endRow + dr)][static_cast<size_t>(c.endCol + dc)] = 1;
+                    if (dr || dc)
+                        c.map[static_cast<size_t>(c.endRow + dr)][static_cast<size_t>(c.endCol + dc)] = 1;
         }
         cases.push_back(std::move(c));
     }

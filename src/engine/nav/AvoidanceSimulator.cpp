@@ -76,8 +76,8 @@ int solvePlanar(const OrcaLine* lines, int count, float radius, Vector2 optVeloc
 
 // When the half-planes leave no room: the velocity that violates them least (minimum largest violation). The
 // first `hard` lines (walls) are never violated: only the lines after them are traded off.
-void solveLeastViolation(const OrcaLine* lines, int count, int hard, int beginLine, float radius, Vector2& result,
-                         std::vector<OrcaLine>& projected) {
+void solveLeastViolation(const OrcaLine* lines, int count, int hard, int beginLine, float radius,
+                         Vector2& result, std::vector<OrcaLine>& projected) {
     float distance = 0.0f;
     for (int i = std::max(beginLine, hard); i < count; ++i) {
         if (det(lines[i].direction, lines[i].point - result) <= distance) continue;
@@ -117,7 +117,8 @@ Vector2 awayFromWall(const ObstacleSegment& s, Vector2 p, Vector2 closest, Vecto
     float length = d.magnitude();
     if (length > 1e-6f) return d / length;
     Vector2 along = s.b - s.a;
-    Vector2 normal = along.sqrMagnitude() > 0.0f ? Vector2{-along.y, along.x}.normalized() : Vector2{1.0f, 0.0f};
+    Vector2 normal =
+        along.sqrMagnitude() > 0.0f ? Vector2{-along.y, along.x}.normalized() : Vector2{1.0f, 0.0f};
     return dot(normal, velocity) > 0.0f ? -normal : normal;
 }
 
@@ -138,7 +139,8 @@ bool finitePoint(Vector2 v) {
 
 // How far a wall can matter to an agent within its obstacle time horizon.
 float obstacleRange(const Agent& a) {
-    return std::min(std::max(a.obstacleTimeHorizon, 0.0f) * std::max(a.maxSpeed, 0.0f) + a.radius, kLongestRange);
+    return std::min(std::max(a.obstacleTimeHorizon, 0.0f) * std::max(a.maxSpeed, 0.0f) + a.radius,
+                    kLongestRange);
 }
 
 }  // namespace
@@ -178,7 +180,8 @@ void Simulator::buildObstacleGrid(float range) {
     float cell = std::max(range, 0.5f);
     double cells = (std::floor(w / cell) + 1.0) * (std::floor(h / cell) + 1.0);
     double cap = 16.0 * static_cast<double>(segments_.size()) + 1024.0;
-    if (cells > cap) cell = static_cast<float>(std::sqrt((w + cell) * static_cast<double>(h + cell) / cap)) + 0.001f;
+    if (cells > cap)
+        cell = static_cast<float>(std::sqrt((w + cell) * static_cast<double>(h + cell) / cap)) + 0.001f;
     cell = std::max({cell, w / kMaxCellsAcross, h / kMaxCellsAcross});
     obstacleCell_ = cell;
     obstacleMinX_ = minX;
@@ -202,7 +205,8 @@ void Simulator::buildObstacleGrid(float range) {
     obstacleCellSegments_.resize(static_cast<size_t>(obstacleCellStart_.back()));
     std::vector<int> fill(obstacleCellStart_.begin(), obstacleCellStart_.end() - 1);
     for (size_t k = 0; k < segments_.size(); ++k)
-        cellsOf(segments_[k], [&](int c) { obstacleCellSegments_[static_cast<size_t>(fill[c]++)] = static_cast<int>(k); });
+        cellsOf(segments_[k],
+                [&](int c) { obstacleCellSegments_[static_cast<size_t>(fill[c]++)] = static_cast<int>(k); });
     segmentStamp_.assign(segments_.size(), 0);
     stamp_ = 0;
 }
@@ -407,9 +411,9 @@ void Simulator::computeVelocity(int i, float dt) {
     lines.reserve(neighbours_[i].size() + obstacleNeighbours_[i].size());
     const float invTimeStep = 1.0f / dt;
     // Walls first: the velocity's part toward the nearest point of a wall stays below what closes the gap
-    // within the obstacle time horizon (or opens an overlap within this step). The bound is the tangent of the
-    // wall's velocity obstacle at its point nearest to standing still, so velocities that keep it never meet
-    // the wall in time.
+    // within the obstacle time horizon (or opens an overlap within this step). The bound is the tangent of
+    // the wall's velocity obstacle at its point nearest to standing still, so velocities that keep it never
+    // meet the wall in time.
     const float invObstacleTau = 1.0f / std::max(a.obstacleTimeHorizon, 0.0001f);
     for (int k : obstacleNeighbours_[i]) {
         const ObstacleSegment& s = segments_[static_cast<size_t>(k)];
@@ -483,7 +487,8 @@ void Simulator::computeVelocity(int i, float dt) {
     }
     Vector2 result;
     int fail = solvePlanar(lines.data(), count, a.maxSpeed, preferred, false, result);
-    if (fail < count) solveLeastViolation(lines.data(), count, wallLines, fail, a.maxSpeed, result, projectedLines_);
+    if (fail < count)
+        solveLeastViolation(lines.data(), count, wallLines, fail, a.maxSpeed, result, projectedLines_);
     newVelocities_[i] = result;
 }
 
@@ -552,7 +557,8 @@ void Simulator::keepOnItsSide(int i) {
         const ObstacleSegment& s = segments_[static_cast<size_t>(k)];
         float t = 0.0f;
         Vector2 from = stepStart_[static_cast<size_t>(i)];
-        if (crosses(s, from, a.position, t)) a.position = from + (a.position - from) * std::max(0.0f, t - 0.01f);
+        if (crosses(s, from, a.position, t))
+            a.position = from + (a.position - from) * std::max(0.0f, t - 0.01f);
     }
 }
 
@@ -576,7 +582,8 @@ void Simulator::step(float dt, bool integrate) {
         for (const Agent& a : agents_)
             if (a.alive && !a.locked) range = std::max(range, obstacleRange(a));
         // Built again when the walls change or the longest range outgrows (or shrinks well below) its cells.
-        if (obstaclesChanged_ || range > obstacleCell_ || range < obstacleCell_ * 0.5f) buildObstacleGrid(range);
+        if (obstaclesChanged_ || range > obstacleCell_ || range < obstacleCell_ * 0.5f)
+            buildObstacleGrid(range);
     }
     stepStart_.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {

@@ -43,10 +43,11 @@ struct OrcaLine {
 };
 
 // ORCA local avoidance (optimal reciprocal collision avoidance, after van den Berg, Guy, Lin and Manocha,
-// 2011): each step, every agent takes the velocity closest to its preferred one that keeps it out of collision
-// with its nearest neighbours for the time horizon, sharing the effort half and half with moving neighbours
-// and fully against locked ones. Neighbours come from a uniform grid rebuilt each step (linear in the number
-// of agents). A separation pass then resolves what overlap is left, so discs stay apart even in dense crowds.
+// 2011): each step, every agent takes the velocity closest to its preferred one that keeps it out of
+// collision with its nearest neighbours for the time horizon, sharing the effort half and half with moving
+// neighbours and fully against locked ones. Neighbours come from a uniform grid rebuilt each step (linear in
+// the number of agents). A separation pass then resolves what overlap is left, so discs stay apart even in
+// dense crowds.
 //
 // Static walls are polylines of segments. Each segment near an agent bounds its velocity by the tangent of
 // the segment's velocity obstacle at the point nearest to standing still (the agent takes the whole effort);
@@ -125,7 +126,7 @@ private:
     std::vector<uint32_t> segmentStamp_;
     uint32_t stamp_ = 0;
     std::vector<std::vector<int>> obstacleNeighbours_;  // per agent: the wall segments within its range
-    std::vector<Vector2> stepStart_;                     // positions before the step, to stop wall crossings
+    std::vector<Vector2> stepStart_;                    // positions before the step, to stop wall crossings
 };
 
 }  // namespace fern::rvo

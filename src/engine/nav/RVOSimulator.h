@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/nav/AvoidanceSimulator.h"
 #include "engine/math/Vector3.h"
+#include "engine/nav/AvoidanceSimulator.h"
 #include "engine/nav/MovementPlane.h"
 
 namespace fern {

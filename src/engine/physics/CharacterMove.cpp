@@ -28,8 +28,9 @@ struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
         return body && body != &self && !body->trigger && world.layersCollide(self.layer, body->layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const PhysicsBody* part = partOf(result.m_hitCollisionObject,
-                                         result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
+        const PhysicsBody* part =
+            partOf(result.m_hitCollisionObject,
+                   result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
         if (!part || !world.layersCollide(self.layer, part->layer)) return 1.0f;
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *

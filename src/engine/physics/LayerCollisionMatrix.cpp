@@ -37,8 +37,10 @@ bool LayerCollisionMatrix::collide(int a, int b) const {
 void LayerCollisionMatrix::set(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     auto apply = [collide](uint32_t& row, int bit) {
-        if (collide) row |= 1u << bit;
-        else row &= ~(1u << bit);
+        if (collide)
+            row |= 1u << bit;
+        else
+            row &= ~(1u << bit);
     };
     apply(rows[static_cast<size_t>(a)], b);
     apply(rows[static_cast<size_t>(b)], a);
@@ -74,7 +76,8 @@ bool LayerCollisionMatrix::parse(std::string_view json, const LayerTable& names,
     return true;
 }
 
-bool LayerCollisionMatrix::load(const std::filesystem::path& file, const LayerTable& names, std::string& error) {
+bool LayerCollisionMatrix::load(const std::filesystem::path& file, const LayerTable& names,
+                                std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
     std::ifstream in(file, std::ios::binary);

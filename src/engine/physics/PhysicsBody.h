@@ -2,8 +2,8 @@
 
 // Physics internals: the Bullet side of a collider. Only the physics module's own files include this.
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -57,7 +57,8 @@ struct PhysicsBody {
     Vector3 velocityBeforeStep;
     const PhysicsWorld* world = nullptr;
     // A part of a body made of several colliders: `object` is null, the shape is child `part` of the shared
-    // body's compound, at `partPose` in the frame of the Rigidbody's object (before the centre-of-mass shift).
+    // body's compound, at `partPose` in the frame of the Rigidbody's object (before the centre-of-mass
+    // shift).
     SharedBody* shared = nullptr;
     int part = -1;
     btTransform partPose = btTransform::getIdentity();
@@ -82,7 +83,7 @@ struct SharedBody {
     PhysicsBody::Kind kind = PhysicsBody::Kind::Dynamic;
     std::unique_ptr<btCompoundShape> shape;
     std::unique_ptr<btRigidBody> object;
-    std::vector<PhysicsBody*> parts;  // by child index of the compound
+    std::vector<PhysicsBody*> parts;                     // by child index of the compound
     btTransform principal = btTransform::getIdentity();  // the centre of mass in the owner object's frame
     // The owner object's pose last read from or written to its transform.
     Vector3 position;
@@ -95,14 +96,16 @@ struct SharedBody {
 constexpr int kSharedBodyTag = 1;
 
 inline SharedBody* sharedOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == kSharedBodyTag ? static_cast<SharedBody*>(object->getUserPointer())
-                                                               : nullptr;
+    return object && object->getUserIndex() == kSharedBodyTag
+               ? static_cast<SharedBody*>(object->getUserPointer())
+               : nullptr;
 }
 
 // The collider of a single-collider object (null for a shared body).
 inline PhysicsBody* bodyOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() != kSharedBodyTag ? static_cast<PhysicsBody*>(object->getUserPointer())
-                                                               : nullptr;
+    return object && object->getUserIndex() != kSharedBodyTag
+               ? static_cast<PhysicsBody*>(object->getUserPointer())
+               : nullptr;
 }
 
 // The collider that was hit: the object's own, or part `childIndex` of a shared body.

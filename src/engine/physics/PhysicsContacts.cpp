@@ -123,8 +123,17 @@ void PhysicsWorld::reportContacts() {
             BodyPairKey key{a->serial, b->serial};
             auto at = now.find(key);
             if (at == now.end()) {
-                ContactEvent e{ContactPhase::Stay, trigger, a->collider, b->collider, a->collider->sceneObject(),
-                               b->collider->sceneObject(), {}, {}, {}, bodyObjectOf(*a), bodyObjectOf(*b)};
+                ContactEvent e{ContactPhase::Stay,
+                               trigger,
+                               a->collider,
+                               b->collider,
+                               a->collider->sceneObject(),
+                               b->collider->sceneObject(),
+                               {},
+                               {},
+                               {},
+                               bodyObjectOf(*a),
+                               bodyObjectOf(*b)};
                 e.velocityOfAFromB = velocityOf(*a) - velocityOf(*b);
                 at = now.emplace(key, std::move(e)).first;
             }
@@ -141,14 +150,23 @@ void PhysicsWorld::reportContacts() {
     std::vector<ContactEvent> events;
     for (auto& [key, pair] : impl_->touching) {
         if (now.count(key)) continue;
-        events.push_back(
-            ContactEvent{ContactPhase::Exit, pair.trigger, pair.a, pair.b, pair.objectA, pair.objectB, {}, {}, {},
-                         pair.bodyObjectA, pair.bodyObjectB});
+        events.push_back(ContactEvent{ContactPhase::Exit,
+                                      pair.trigger,
+                                      pair.a,
+                                      pair.b,
+                                      pair.objectA,
+                                      pair.objectB,
+                                      {},
+                                      {},
+                                      {},
+                                      pair.bodyObjectA,
+                                      pair.bodyObjectB});
     }
     std::map<BodyPairKey, TouchingPair> touching;
     for (auto& [key, e] : now) {
         e.phase = impl_->touching.count(key) ? ContactPhase::Stay : ContactPhase::Enter;
-        touching.emplace(key, TouchingPair{e.a, e.b, e.objectA, e.objectB, e.bodyObjectA, e.bodyObjectB, e.trigger});
+        touching.emplace(
+            key, TouchingPair{e.a, e.b, e.objectA, e.objectB, e.bodyObjectA, e.bodyObjectB, e.trigger});
         events.push_back(std::move(e));
     }
     impl_->touching = std::move(touching);

@@ -45,7 +45,8 @@ bool rayEnd(btDbvtBroadphase& broadphase, Vector3 origin, Vector3 direction, flo
 
 // The collider a ray result hit: for a shared body, the part Bullet names as the child index.
 PhysicsBody* hitPart(const btCollisionWorld::LocalRayResult& result) {
-    return partOf(result.m_collisionObject, result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
+    return partOf(result.m_collisionObject,
+                  result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
 }
 
 struct FilteredClosestRay : btCollisionWorld::ClosestRayResultCallback {
@@ -94,8 +95,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int indexA,
                              const btCollisionObjectWrapper* b, int, int indexB) override {
         bool queryIsA = a->getCollisionObject() == query;
-        PhysicsBody* body = queryIsA ? partOf(b->getCollisionObject(), indexB) : partOf(a->getCollisionObject(), indexA);
-        if (body && querySees(*body, mask, triggers) && std::find(found.begin(), found.end(), body) == found.end())
+        PhysicsBody* body =
+            queryIsA ? partOf(b->getCollisionObject(), indexB) : partOf(a->getCollisionObject(), indexA);
+        if (body && querySees(*body, mask, triggers) &&
+            std::find(found.begin(), found.end(), body) == found.end())
             found.push_back(body);
         return 0;
     }

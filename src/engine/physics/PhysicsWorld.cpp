@@ -304,8 +304,8 @@ void PhysicsWorld::rebuild(PhysicsBody& body) {
     // A trigger on a child of the body, or beside solid colliders that move the body, follows its transform.
     bool follower = owner && body.trigger &&
                     (owner->sceneObject() != collider.sceneObject() || !solidPartsOf(*owner).empty());
-    body.kind = controller                     ? K::Controller
-                : !owner                       ? K::Static
+    body.kind = controller                         ? K::Controller
+                : !owner                           ? K::Static
                 : owner->isKinematic() || follower ? K::Kinematic
                                                    : K::Dynamic;
     if (body.kind == K::Kinematic || body.kind == K::Dynamic) {

@@ -20,15 +20,19 @@ float volumeOf(const ColliderShape& s, Vector3 scale) {
     Vector3 a{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     constexpr float pi = std::numbers::pi_v<float>;
     switch (s.kind) {
-    case ColliderShape::Kind::Box: return s.size.x * a.x * s.size.y * a.y * s.size.z * a.z;
-    case ColliderShape::Kind::Sphere: {
-        float r = s.radius * std::max({a.x, a.y, a.z});
-        return 4.0f / 3.0f * pi * r * r * r;
-    }
-    case ColliderShape::Kind::Capsule: break;
+        case ColliderShape::Kind::Box:
+            return s.size.x * a.x * s.size.y * a.y * s.size.z * a.z;
+        case ColliderShape::Kind::Sphere: {
+            float r = s.radius * std::max({a.x, a.y, a.z});
+            return 4.0f / 3.0f * pi * r * r * r;
+        }
+        case ColliderShape::Kind::Capsule:
+            break;
     }
     float axis = s.direction == 0 ? a.x : s.direction == 2 ? a.z : a.y;
-    float across = s.direction == 0 ? std::max(a.y, a.z) : s.direction == 2 ? std::max(a.x, a.y) : std::max(a.x, a.z);
+    float across = s.direction == 0   ? std::max(a.y, a.z)
+                   : s.direction == 2 ? std::max(a.x, a.y)
+                                      : std::max(a.x, a.z);
     float r = s.radius * across;
     float straight = std::max(0.0f, s.height * axis - 2.0f * r);
     return pi * r * r * straight + 4.0f / 3.0f * pi * r * r * r;
@@ -44,7 +48,8 @@ std::vector<PhysicsBody::LocalPose> chainBetween(Transform* part, const Transfor
 bool sameChain(const std::vector<PhysicsBody::LocalPose>& a, const std::vector<PhysicsBody::LocalPose>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (!(a[i].position == b[i].position) || a[i].rotation != b[i].rotation || !(a[i].scale == b[i].scale))
+        if (!(a[i].position == b[i].position) || a[i].rotation != b[i].rotation ||
+            !(a[i].scale == b[i].scale))
             return false;
     }
     return true;
@@ -63,12 +68,14 @@ std::vector<PhysicsBody*> PhysicsWorld::solidPartsOf(Rigidbody& owner) const {
         if (!body || !body->ref.alive() || collider.attachedRigidbody() != &owner) continue;
         parts.push_back(body);
     }
-    std::sort(parts.begin(), parts.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
+    std::sort(parts.begin(), parts.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->serial < b->serial; });
     return parts;
 }
 
 bool PhysicsWorld::formsSharedBody(Rigidbody& owner, const std::vector<PhysicsBody*>& parts) const {
-    return parts.size() >= 2 || (parts.size() == 1 && parts[0]->collider->sceneObject() != owner.sceneObject());
+    return parts.size() >= 2 ||
+           (parts.size() == 1 && parts[0]->collider->sceneObject() != owner.sceneObject());
 }
 
 SharedBody* PhysicsWorld::sharedBodyOf(const Rigidbody& owner) const {
@@ -131,7 +138,8 @@ void PhysicsWorld::buildShared(SharedBody& shared) {
     // Parts that are no longer this body's become bodies of their own again.
     std::vector<PhysicsBody*> leaving;
     for (PhysicsBody* old : shared.parts)
-        if (old->shared == &shared && std::find(parts.begin(), parts.end(), old) == parts.end()) leaving.push_back(old);
+        if (old->shared == &shared && std::find(parts.begin(), parts.end(), old) == parts.end())
+            leaving.push_back(old);
     for (PhysicsBody* old : leaving) {
         old->shared = nullptr;
         old->part = -1;
@@ -161,8 +169,10 @@ void PhysicsWorld::buildShared(SharedBody& shared) {
         p.position = t->position();
         p.rotation = t->rotation();
         Vector3 center = c.shape().center;
-        p.centerOffset = p.rotation * Vector3{center.x * p.scale.x, center.y * p.scale.y, center.z * p.scale.z};
-        p.partPose = btTransform(toBt(toOwner * p.rotation), toBt(toOwner * (p.position + p.centerOffset - shared.position)));
+        p.centerOffset =
+            p.rotation * Vector3{center.x * p.scale.x, center.y * p.scale.y, center.z * p.scale.z};
+        p.partPose = btTransform(toBt(toOwner * p.rotation),
+                                 toBt(toOwner * (p.position + p.centerOffset - shared.position)));
         p.chainToOwner = chainBetween(t, ot);
         compound->addChildShape(p.partPose, p.shape.get());
         volumes.push_back(volumeOf(c.shape(), p.scale));
@@ -176,12 +186,14 @@ void PhysicsWorld::buildShared(SharedBody& shared) {
     if (mass > 0.0f) {
         std::vector<btScalar> masses;
         for (btScalar v : volumes)
-            masses.push_back(totalVolume > 0.0f ? mass * v / totalVolume : mass / static_cast<float>(volumes.size()));
+            masses.push_back(totalVolume > 0.0f ? mass * v / totalVolume
+                                                : mass / static_cast<float>(volumes.size()));
         // The body turns about its centre of mass: the parts are placed around it.
         compound->calculatePrincipalAxisTransform(masses.data(), shared.principal, inertia);
         btTransform toPrincipal = shared.principal.inverse();
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            compound->updateChildTransform(i, toPrincipal * shared.parts[static_cast<size_t>(i)]->partPose, false);
+            compound->updateChildTransform(i, toPrincipal * shared.parts[static_cast<size_t>(i)]->partPose,
+                                           false);
         compound->recalculateLocalAabb();
     }
     shared.shape = std::move(compound);
@@ -216,8 +228,10 @@ void PhysicsWorld::refreshSharedPose(SharedBody& shared) {
     for (PhysicsBody* p : shared.parts) {
         if (!p->ref.alive()) continue;
         Transform* t = p->collider->transform();
-        p->layer = p->collider->sceneObject()->layer();  // parts meet by their own layers, checked pair by pair
-        if (!(t->lossyScale() == p->scale) || !sameChain(chainBetween(t, owner->transform()), p->chainToOwner))
+        p->layer =
+            p->collider->sceneObject()->layer();  // parts meet by their own layers, checked pair by pair
+        if (!(t->lossyScale() == p->scale) ||
+            !sameChain(chainBetween(t, owner->transform()), p->chainToOwner))
             shared.dirty = true;
     }
     if (shared.dirty) return;

@@ -129,7 +129,8 @@ std::optional<std::vector<AStar::Data>> AStar::Search() {
     for (int32_t r = 0; r < rows; ++r) {
         const std::vector<int32_t>& row = (*s_map)[static_cast<size_t>(r)];
         s_rowCells[static_cast<size_t>(r)] = row.data();
-        s_rowLength[static_cast<size_t>(r)] = static_cast<int32_t>(std::min<size_t>(row.size(), static_cast<size_t>(cols)));
+        s_rowLength[static_cast<size_t>(r)] =
+            static_cast<int32_t>(std::min<size_t>(row.size(), static_cast<size_t>(cols)));
     }
     const uint32_t search = s_search;
     uint32_t* stamps = s_stamp.data();

@@ -117,7 +117,8 @@ TEST(AvoidanceTest, NeighboursAreTheNearestWithinRangeAndNoMoreThanTheLimit) {
 struct WallWatch {
     int overlaps = 0;
     int crossings = 0;
-    float closest = std::numeric_limits<float>::infinity();  // smallest centre distance to a wall minus radius
+    float closest =
+        std::numeric_limits<float>::infinity();  // smallest centre distance to a wall minus radius
 
     void check(const Simulator& sim, int id, Vector2 before) {
         const rvo::Agent& a = sim.agent(id);

@@ -13,7 +13,9 @@ public:
     FERN_OBJECT(EnterLog, Component)
     std::vector<std::string> entered;
     void onCollisionEnter(const Collision& c) override { entered.push_back(c.gameObject->name()); }
-    void onTriggerEnter(Collider* other) override { entered.push_back("trigger " + other->sceneObject()->name()); }
+    void onTriggerEnter(Collider* other) override {
+        entered.push_back("trigger " + other->sceneObject()->name());
+    }
 };
 
 class CompoundBodyTest : public PhysicsTest {
@@ -76,7 +78,8 @@ TEST_F(CompoundBodyTest, PartsMeetByTheirOwnLayers) {
     physics().ignoreLayerCollision(8, 9);
     SceneObject* bar = dumbbell({0, 1, 0}, 9);
     steps(60);
-    EXPECT_LT(SceneObject::find("left")->transform()->position().y, 0.0f) << "the left ball sinks into the ground";
+    EXPECT_LT(SceneObject::find("left")->transform()->position().y, 0.0f)
+        << "the left ball sinks into the ground";
     EXPECT_NEAR(SceneObject::find("right")->transform()->position().y, 0.5f, 0.1f)
         << "the right ball still rests on it, the bar pivoting about it";
     EXPECT_LT(bar->transform()->position().y, 0.5f);
@@ -98,7 +101,8 @@ TEST_F(CompoundBodyTest, PartsLeavingTheBodyAndTheBodyGoingAwayRegroupTheCollide
     ball->sceneObject()->addComponent<Rigidbody>();
     steps(100);
     expectNear(SceneObject::find("right")->transform()->position(), rest, 1e-4f);
-    EXPECT_NEAR(ball->transform()->position().y, rest.y + 0.75f, 0.05f) << "the ball lands on the static part";
+    EXPECT_NEAR(ball->transform()->position().y, rest.y + 0.75f, 0.05f)
+        << "the ball lands on the static part";
 
     // Back on: the body falls again when the ground goes.
     bar->getComponent<Rigidbody>()->setEnabled(true);

@@ -198,13 +198,22 @@ TEST_F(ContactTest, DestroyingOrDisablingATouchingColliderReportsTheEndToTheOthe
         ASSERT_FALSE(groundLog->events.empty());
         ASSERT_EQ(groundLog->events.back(), c.trigger ? "trigger stay ball" : "stay ball");
         switch (c.leave) {
-        case Leave::DestroyObject: engine->world().destroy(ball->sceneObject()); break;
-        case Leave::DestroyCollider: engine->world().destroy(ball); break;
-        case Leave::DisableCollider: ball->setEnabled(false); break;
-        case Leave::DeactivateObject: ball->sceneObject()->setActive(false); break;
+            case Leave::DestroyObject:
+                engine->world().destroy(ball->sceneObject());
+                break;
+            case Leave::DestroyCollider:
+                engine->world().destroy(ball);
+                break;
+            case Leave::DisableCollider:
+                ball->setEnabled(false);
+                break;
+            case Leave::DeactivateObject:
+                ball->sceneObject()->setActive(false);
+                break;
         }
         steps(3);
-        EXPECT_EQ(groundLog->events.back(), c.expected) << static_cast<int>(c.leave) << " trigger " << c.trigger;
+        EXPECT_EQ(groundLog->events.back(), c.expected)
+            << static_cast<int>(c.leave) << " trigger " << c.trigger;
         EXPECT_EQ(std::count(groundLog->events.begin(), groundLog->events.end(), c.expected), 1);
         engine->world().destroyAll();
         steps(1);
