@@ -4,7 +4,8 @@
 // velocity is the unit vector toward its goal (the goal vector itself once closer than 1); the run ends when
 // every agent is within its radius of its goal. Reported per agent-step (items), with the number of steps
 // and the smallest distance between two agents' centres seen during the run. Times are the thread's CPU time
-// spent in the simulation steps.
+// spent in the simulation steps: the mean per agent-step, and the median and 95th percentile of the single
+// steps' time per agent (a crowd's dense middle phase costs more than its start and end).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ double threadSeconds() {
 struct CircleResult {
     long steps = 0;
     double seconds = 0.0;  // simulation only
+    std::vector<double> stepSeconds;
     float smallestCentreDistance = std::numeric_limits<float>::infinity();
     bool arrived = false;
 };
@@ -68,7 +70,9 @@ CircleResult runCircle(int n, long maxSteps) {
         }
         double start = threadSeconds();
         sim.step(0.25f, true);
-        result.seconds += threadSeconds() - start;
+        double spent = threadSeconds() - start;
+        result.seconds += spent;
+        result.stepSeconds.push_back(spent);
         ++result.steps;
         // Closest pairs are always among each other's neighbours (the ten nearest within 15).
         for (int i = 0; i < n; ++i)
@@ -77,6 +81,14 @@ CircleResult runCircle(int n, long maxSteps) {
                     std::min(result.smallestCentreDistance, fern::distance(sim.agent(i).position, sim.agent(j).position));
     }
     return result;
+}
+
+// The q-quantile (0..1) of the values, nearest rank.
+double quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(std::ceil(q * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
 void BM_AvoidanceCircle(benchmark::State& state) {
@@ -93,6 +105,8 @@ void BM_AvoidanceCircle(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(agentSteps));
     state.counters["us_per_agent_step"] = seconds * 1e6 / std::max(1.0, agentSteps);
+    state.counters["p50_us_per_agent_step"] = quantile(last.stepSeconds, 0.50) * 1e6 / n;
+    state.counters["p95_us_per_agent_step"] = quantile(last.stepSeconds, 0.95) * 1e6 / n;
     state.counters["steps"] = static_cast<double>(last.steps);
     state.counters["min_centre_distance"] = last.smallestCentreDistance;
     state.counters["arrived"] = last.arrived ? 1 : 0;

@@ -4,7 +4,9 @@
 // first node of greater F, after its equals). Kept only as the reference the heap version is checked and
 // measured against.
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <optional>
@@ -16,6 +18,9 @@ namespace fern::test {
 
 class AStarSortedList {
 public:
+    // The longest the open list grew in the last search.
+    static size_t lastPeakOpenList() { return peak(); }
+
     using Data = host::AStar::Data;
     using Map = host::AStar::Map;
 
@@ -42,6 +47,7 @@ public:
             return slot.get();
         };
         std::list<Node*> wait;
+        peak() = 0;
         Node* start = nodeAt(startRow, startCol);
         start->state = 1;
         wait.push_back(start);
@@ -71,6 +77,7 @@ public:
                 while (at != wait.end() && (*at)->F <= next->F)
                     ++at;
                 wait.insert(at, next);
+                peak() = std::max(peak(), wait.size());
                 if (isEnd) {
                     std::vector<Data> out;
                     for (Node* n = next; n; n = n->parent)
@@ -80,6 +87,12 @@ public:
             }
         }
         return std::nullopt;
+    }
+
+private:
+    static size_t& peak() {
+        static size_t value = 0;
+        return value;
     }
 };
 

@@ -74,14 +74,15 @@ int solvePlanar(const OrcaLine* lines, int count, float radius, Vector2 optVeloc
     return count;
 }
 
-// When the half-planes leave no room: the velocity that violates them least (minimum largest violation).
-void solveLeastViolation(const OrcaLine* lines, int count, int beginLine, float radius, Vector2& result,
-                         std::vector<OrcaLine>& projected) {
+// When the half-planes leave no room: the velocity that violates them least (minimum largest violation). The
+// first `hard` lines (walls) are never violated: only the lines after them are traded off.
+void solveLeastViolation(const OrcaLine* lines, int count, int hard, int beginLine, float radius,
+                         Vector2& result, std::vector<OrcaLine>& projected) {
     float distance = 0.0f;
-    for (int i = beginLine; i < count; ++i) {
+    for (int i = std::max(beginLine, hard); i < count; ++i) {
         if (det(lines[i].direction, lines[i].point - result) <= distance) continue;
-        projected.clear();
-        for (int j = 0; j < i; ++j) {
+        projected.assign(lines, lines + hard);
+        for (int j = hard; j < i; ++j) {
             OrcaLine line;
             float determinant = det(lines[i].direction, lines[j].direction);
             if (std::fabs(determinant) <= kEpsilon) {
@@ -103,7 +104,148 @@ void solveLeastViolation(const OrcaLine* lines, int count, int beginLine, float 
     }
 }
 
+Vector2 closestOnSegment(const ObstacleSegment& s, Vector2 p) {
+    Vector2 ab = s.b - s.a;
+    float lengthSq = ab.sqrMagnitude();
+    float t = lengthSq > 0.0f ? std::clamp(dot(p - s.a, ab) / lengthSq, 0.0f, 1.0f) : 0.0f;
+    return s.a + ab * t;
+}
+
+// The unit direction from the wall toward the agent; for an agent right on the wall, the side it came from.
+Vector2 awayFromWall(const ObstacleSegment& s, Vector2 p, Vector2 closest, Vector2 velocity) {
+    Vector2 d = p - closest;
+    float length = d.magnitude();
+    if (length > 1e-6f) return d / length;
+    Vector2 along = s.b - s.a;
+    Vector2 normal =
+        along.sqrMagnitude() > 0.0f ? Vector2{-along.y, along.x}.normalized() : Vector2{1.0f, 0.0f};
+    return dot(normal, velocity) > 0.0f ? -normal : normal;
+}
+
+// Whether the move from p to q passes through the segment; t is the part of the move made before it.
+bool crosses(const ObstacleSegment& s, Vector2 p, Vector2 q, float& t) {
+    Vector2 r = q - p, e = s.b - s.a;
+    float denominator = det(r, e);
+    if (std::fabs(denominator) <= 1e-12f) return false;
+    Vector2 ap = s.a - p;
+    t = det(ap, e) / denominator;
+    float u = det(ap, r) / denominator;
+    return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
+}
+
+bool finitePoint(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// How far a wall can matter to an agent within its obstacle time horizon.
+float obstacleRange(const Agent& a) {
+    return std::min(std::max(a.obstacleTimeHorizon, 0.0f) * std::max(a.maxSpeed, 0.0f) + a.radius,
+                    kLongestRange);
+}
+
 }  // namespace
+
+int Simulator::addObstacle(const std::vector<Vector2>& points, bool closed) {
+    if (points.size() < 2 || !std::all_of(points.begin(), points.end(), finitePoint)) return -1;
+    int id = nextObstacle_++;
+    size_t count = closed && points.size() > 2 ? points.size() : points.size() - 1;
+    for (size_t k = 0; k < count; ++k)
+        segments_.push_back({points[k], points[(k + 1) % points.size()], id});
+    obstaclesChanged_ = true;
+    return id;
+}
+
+void Simulator::removeObstacle(int id) {
+    std::erase_if(segments_, [id](const ObstacleSegment& s) { return s.obstacle == id; });
+    obstaclesChanged_ = true;
+}
+
+void Simulator::clearObstacles() {
+    segments_.clear();
+    obstaclesChanged_ = true;
+}
+
+void Simulator::buildObstacleGrid(float range) {
+    obstaclesChanged_ = false;
+    float minX = std::numeric_limits<float>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+    for (const ObstacleSegment& s : segments_) {
+        minX = std::min({minX, s.a.x, s.b.x});
+        minY = std::min({minY, s.a.y, s.b.y});
+        maxX = std::max({maxX, s.a.x, s.b.x});
+        maxY = std::max({maxY, s.a.y, s.b.y});
+    }
+    float w = maxX - minX, h = maxY - minY;
+    // Cells of the longest range (a search covers 3 x 3 of them), coarser when that makes far more cells than
+    // segments.
+    float cell = std::max(range, 0.5f);
+    double cells = (std::floor(w / cell) + 1.0) * (std::floor(h / cell) + 1.0);
+    double cap = 16.0 * static_cast<double>(segments_.size()) + 1024.0;
+    if (cells > cap)
+        cell = static_cast<float>(std::sqrt((w + cell) * static_cast<double>(h + cell) / cap)) + 0.001f;
+    cell = std::max({cell, w / kMaxCellsAcross, h / kMaxCellsAcross});
+    obstacleCell_ = cell;
+    obstacleMinX_ = minX;
+    obstacleMinY_ = minY;
+    obstacleCols_ = static_cast<int>(w / cell) + 1;
+    obstacleRows_ = static_cast<int>(h / cell) + 1;
+    obstacleCellStart_.assign(static_cast<size_t>(obstacleCols_) * obstacleRows_ + 1, 0);
+    auto cellsOf = [&](const ObstacleSegment& s, auto&& visit) {
+        int x0 = static_cast<int>((std::min(s.a.x, s.b.x) - minX) / cell);
+        int x1 = std::min(obstacleCols_ - 1, static_cast<int>((std::max(s.a.x, s.b.x) - minX) / cell));
+        int y0 = static_cast<int>((std::min(s.a.y, s.b.y) - minY) / cell);
+        int y1 = std::min(obstacleRows_ - 1, static_cast<int>((std::max(s.a.y, s.b.y) - minY) / cell));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                visit(y * obstacleCols_ + x);
+    };
+    for (const ObstacleSegment& s : segments_)
+        cellsOf(s, [&](int c) { ++obstacleCellStart_[static_cast<size_t>(c) + 1]; });
+    for (size_t c = 1; c < obstacleCellStart_.size(); ++c)
+        obstacleCellStart_[c] += obstacleCellStart_[c - 1];
+    obstacleCellSegments_.resize(static_cast<size_t>(obstacleCellStart_.back()));
+    std::vector<int> fill(obstacleCellStart_.begin(), obstacleCellStart_.end() - 1);
+    for (size_t k = 0; k < segments_.size(); ++k)
+        cellsOf(segments_[k],
+                [&](int c) { obstacleCellSegments_[static_cast<size_t>(fill[c]++)] = static_cast<int>(k); });
+    segmentStamp_.assign(segments_.size(), 0);
+    stamp_ = 0;
+}
+
+void Simulator::findObstacles(int i) {
+    const Agent& a = agents_[i];
+    std::vector<int>& list = obstacleNeighbours_[i];
+    list.clear();
+    if (segments_.empty() || !placeable(a)) return;
+    const float range = obstacleRange(a);
+    const float cell = obstacleCell_;
+    // Clamped before the conversion: an agent far from every wall may lie billions of cells away.
+    auto cellOf = [cell](float offset, int count) {
+        float f = std::floor(offset / cell);
+        return f < 0.0f ? -1 : f >= static_cast<float>(count) ? count : static_cast<int>(f);
+    };
+    int x0 = std::max(0, cellOf(a.position.x - range - obstacleMinX_, obstacleCols_));
+    int x1 = std::min(obstacleCols_ - 1, cellOf(a.position.x + range - obstacleMinX_, obstacleCols_));
+    int y0 = std::max(0, cellOf(a.position.y - range - obstacleMinY_, obstacleRows_));
+    int y1 = std::min(obstacleRows_ - 1, cellOf(a.position.y + range - obstacleMinY_, obstacleRows_));
+    if (x0 > x1 || y0 > y1) return;
+    if (++stamp_ == 0) {  // wrapped: start the marks afresh
+        std::fill(segmentStamp_.begin(), segmentStamp_.end(), 0u);
+        stamp_ = 1;
+    }
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            int c = y * obstacleCols_ + x;
+            for (int k = obstacleCellStart_[c]; k < obstacleCellStart_[c + 1]; ++k) {
+                int segment = obstacleCellSegments_[static_cast<size_t>(k)];
+                if (segmentStamp_[static_cast<size_t>(segment)] == stamp_) continue;
+                segmentStamp_[static_cast<size_t>(segment)] = stamp_;
+                const ObstacleSegment& s = segments_[static_cast<size_t>(segment)];
+                if ((closestOnSegment(s, a.position) - a.position).sqrMagnitude() < range * range)
+                    list.push_back(segment);
+            }
+        }
+    }
+}
 
 int Simulator::addAgent(Vector2 position) {
     int id;
@@ -115,6 +257,7 @@ int Simulator::addAgent(Vector2 position) {
         id = static_cast<int>(agents_.size());
         agents_.emplace_back();
         neighbours_.emplace_back();
+        obstacleNeighbours_.emplace_back();
     }
     agents_[id].position = position;
     return id;
@@ -124,6 +267,7 @@ void Simulator::removeAgent(int id) {
     if (id < 0 || id >= static_cast<int>(agents_.size()) || !agents_[id].alive) return;
     agents_[id].alive = false;
     neighbours_[id].clear();
+    obstacleNeighbours_[id].clear();
     free_.push_back(id);
 }
 
@@ -264,8 +408,23 @@ void Simulator::computeVelocity(int i, float dt) {
     Agent& a = agents_[i];
     auto& lines = orcaLines_;
     lines.clear();
-    lines.reserve(neighbours_[i].size());
+    lines.reserve(neighbours_[i].size() + obstacleNeighbours_[i].size());
     const float invTimeStep = 1.0f / dt;
+    // Walls first: the velocity's part toward the nearest point of a wall stays below what closes the gap
+    // within the obstacle time horizon (or opens an overlap within this step). The bound is the tangent of
+    // the wall's velocity obstacle at its point nearest to standing still, so velocities that keep it never
+    // meet the wall in time.
+    const float invObstacleTau = 1.0f / std::max(a.obstacleTimeHorizon, 0.0001f);
+    for (int k : obstacleNeighbours_[i]) {
+        const ObstacleSegment& s = segments_[static_cast<size_t>(k)];
+        Vector2 closest = closestOnSegment(s, a.position);
+        float d = distance(closest, a.position);
+        Vector2 towardWall = -awayFromWall(s, a.position, closest, a.velocity);
+        float bound = (d - a.radius) * (d > a.radius ? invObstacleTau : invTimeStep);
+        // Permitted: dot(v, towardWall) <= bound, i.e. on the left of this line.
+        lines.push_back(OrcaLine{towardWall * bound, Vector2{-towardWall.y, towardWall.x}});
+    }
+    const int wallLines = static_cast<int>(lines.size());
     for (int j : neighbours_[i]) {
         const Agent& b = agents_[j];
         Vector2 relativePosition = b.position - a.position;
@@ -328,7 +487,8 @@ void Simulator::computeVelocity(int i, float dt) {
     }
     Vector2 result;
     int fail = solvePlanar(lines.data(), count, a.maxSpeed, preferred, false, result);
-    if (fail < count) solveLeastViolation(lines.data(), count, fail, a.maxSpeed, result, projectedLines_);
+    if (fail < count)
+        solveLeastViolation(lines.data(), count, wallLines, fail, a.maxSpeed, result, projectedLines_);
     newVelocities_[i] = result;
 }
 
@@ -360,6 +520,8 @@ void Simulator::separate(bool integrate) {
                 pushed = true;
             }
         }
+        for (int i = 0; i < n; ++i)
+            if (!obstacleNeighbours_[i].empty()) pushOffWalls(i);
         if (!pushed) break;
     }
     if (!integrate) return;
@@ -367,6 +529,36 @@ void Simulator::separate(bool integrate) {
         if (!a.alive) continue;
         a.position += a.separation;
         a.separation = {};
+    }
+}
+
+// Off every wall it overlaps, and never through one: a push that would carry the disc across a wall stops
+// short of it.
+void Simulator::pushOffWalls(int i) {
+    Agent& a = agents_[i];
+    if (!a.alive || a.locked) return;
+    for (int k : obstacleNeighbours_[i]) {
+        const ObstacleSegment& s = segments_[static_cast<size_t>(k)];
+        Vector2 from = a.position, to = a.position + a.separation;
+        float t = 0.0f;
+        if (crosses(s, from, to, t)) a.separation *= std::max(0.0f, t - 0.01f);
+        Vector2 at = a.position + a.separation;
+        Vector2 closest = closestOnSegment(s, at);
+        float d = distance(closest, at);
+        if (d >= a.radius) continue;
+        a.separation += awayFromWall(s, at, closest, a.velocity) * (a.radius - d);
+    }
+}
+
+// With positions moved by the step itself: an agent whose move went through a wall goes back to its side.
+void Simulator::keepOnItsSide(int i) {
+    Agent& a = agents_[i];
+    for (int k : obstacleNeighbours_[i]) {
+        const ObstacleSegment& s = segments_[static_cast<size_t>(k)];
+        float t = 0.0f;
+        Vector2 from = stepStart_[static_cast<size_t>(i)];
+        if (crosses(s, from, a.position, t))
+            a.position = from + (a.position - from) * std::max(0.0f, t - 0.01f);
     }
 }
 
@@ -385,13 +577,25 @@ void Simulator::step(float dt, bool integrate) {
     neighbourDistSq_.resize(static_cast<size_t>(std::max(most, 1)));
     newVelocities_.resize(n);
     buildGrid();
+    if (!segments_.empty()) {
+        float range = 0.0f;
+        for (const Agent& a : agents_)
+            if (a.alive && !a.locked) range = std::max(range, obstacleRange(a));
+        // Built again when the walls change or the longest range outgrows (or shrinks well below) its cells.
+        if (obstaclesChanged_ || range > obstacleCell_ || range < obstacleCell_ * 0.5f)
+            buildObstacleGrid(range);
+    }
+    stepStart_.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         if (!agents_[i].alive) continue;
+        stepStart_[static_cast<size_t>(i)] = agents_[i].position;
         findNeighbours(i);
         if (agents_[i].locked) {
+            obstacleNeighbours_[i].clear();
             newVelocities_[i] = {};
             continue;
         }
+        findObstacles(i);
         computeVelocity(i, dt);
     }
     for (int i = 0; i < n; ++i) {
@@ -411,6 +615,10 @@ void Simulator::step(float dt, bool integrate) {
                 a.separation = {};
             }
         }
+    }
+    if (integrate && !segments_.empty()) {
+        for (int i = 0; i < n; ++i)
+            if (agents_[i].alive && !obstacleNeighbours_[i].empty()) keepOnItsSide(i);
     }
 }
 

@@ -83,7 +83,12 @@ void bindAvoidance(lua_State* L) {
         .base<Component>()
         .staticProperty("active", [] { return RVOSimulator::active(); })
         .field("desiredSimulationFPS", &RVOSimulator::desiredSimulationFPS)
-        .property("deltaTime", &RVOSimulator::deltaTime);
+        .property("deltaTime", &RVOSimulator::deltaTime)
+        .method("AddObstacle",
+                [](RVOSimulator& s, const std::vector<Vector3>& points, std::optional<bool> closed) {
+                    return s.addObstacle(points, closed.value_or(false));
+                })
+        .method("RemoveObstacle", &RVOSimulator::removeObstacle);
     Class<RVOController>(L, "RVOController")
         .base<Component>()
         .field("radius", &RVOController::radius)

@@ -25,6 +25,15 @@ MovementPlane RVOSimulator::plane() const {
                                                : MovementPlane();
 }
 
+int RVOSimulator::addObstacle(const std::vector<Vector3>& points, bool closed) {
+    MovementPlane p = plane();
+    std::vector<Vector2> inPlane;
+    inPlane.reserve(points.size());
+    for (Vector3 point : points)
+        inPlane.push_back(p.toPlane(point));
+    return simulator_.addObstacle(inPlane, closed);
+}
+
 void RVOSimulator::awake() {
     if (!active()) activeSimulator = this;
 }

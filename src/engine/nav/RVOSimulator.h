@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/nav/AvoidanceSimulator.h"
 #include "engine/nav/MovementPlane.h"
 
@@ -29,6 +30,11 @@ public:
     float deltaTime() const;
     MovementPlane plane() const;
     rvo::Simulator& simulator() { return simulator_; }
+
+    // A static wall through the world points (taken into the movement plane); closed joins the last point to
+    // the first. Returns its id, or -1 for fewer than two usable points.
+    int addObstacle(const std::vector<Vector3>& points, bool closed);
+    void removeObstacle(int id) { simulator_.removeObstacle(id); }
 
     // Steps now when the simulation is due (the frame's update calls it).
     void advance(float frameDelta);

@@ -19,10 +19,19 @@ struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
         : ClosestConvexResultCallback(from, to), world(world), self(self), direction((to - from)) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (const SharedBody* shared = sharedOf(object)) {
+            for (const PhysicsBody* part : shared->parts)
+                if (world.layersCollide(self.layer, part->layer)) return true;
+            return false;
+        }
         const PhysicsBody* body = bodyOf(object);
         return body && body != &self && !body->trigger && world.layersCollide(self.layer, body->layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const PhysicsBody* part =
+            partOf(result.m_hitCollisionObject,
+                   result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
+        if (!part || !world.layersCollide(self.layer, part->layer)) return 1.0f;
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                                     result.m_hitNormalLocal;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -28,8 +29,12 @@ void Collider::setCenter(Vector3 center) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    Rigidbody* body = getComponent<Rigidbody>();
-    return body && body->isActiveAndEnabled() ? body : nullptr;
+    // The nearest working Rigidbody on this object or above it (one being destroyed no longer counts).
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        Rigidbody* body = t->sceneObject()->getComponent<Rigidbody>();
+        if (body && !body->isDestroyed() && body->isActiveAndEnabled()) return body;
+    }
+    return nullptr;
 }
 
 void Collider::onEnable() {

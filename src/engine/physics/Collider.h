@@ -20,9 +20,9 @@ struct ColliderShape {
     int direction = 1;                // capsule axis: 0 x, 1 y, 2 z
 };
 
-// A collider on its object's layer. Alone it is static; with a Rigidbody on the same object it is that body's
-// shape. While enabled and active it is in the physics world of the running engine; a trigger reports the
-// colliders that enter it and stops nothing.
+// A collider on its object's layer. Alone it is static; with a Rigidbody on the same object or above it, it
+// is (part of) that body's shape. While enabled and active it is in the physics world of the running engine;
+// a trigger reports the colliders that enter it and stops nothing.
 class Collider : public Component {
 public:
     FERN_OBJECT(Collider, Component)
@@ -35,7 +35,8 @@ public:
     void setCenter(Vector3 center);
 
     const ColliderShape& shape() const { return shape_; }
-    // The body this collider shapes, or null when it is static.
+    // The body this collider shapes (the nearest enabled Rigidbody on its object or an ancestor), or null
+    // when it is static.
     Rigidbody* attachedRigidbody() const;
 
     void onEnable() override;

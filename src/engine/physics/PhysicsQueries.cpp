@@ -43,26 +43,44 @@ bool rayEnd(btDbvtBroadphase& broadphase, Vector3 origin, Vector3 direction, flo
     return true;
 }
 
+// The collider a ray result hit: for a shared body, the part Bullet names as the child index.
+PhysicsBody* hitPart(const btCollisionWorld::LocalRayResult& result) {
+    return partOf(result.m_collisionObject,
+                  result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1);
+}
+
 struct FilteredClosestRay : btCollisionWorld::ClosestRayResultCallback {
     FilteredClosestRay(const btVector3& from, const btVector3& to, int mask, bool triggers)
         : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsBody* body = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return body && querySees(*body, mask, triggers);
+        return querySeesObject(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        PhysicsBody* part = hitPart(result);
+        if (!part || !querySees(*part, mask, triggers)) return m_closestHitFraction;
+        hit = part;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
     int mask;
     bool triggers;
+    PhysicsBody* hit = nullptr;
 };
 
 struct FilteredAllRays : btCollisionWorld::AllHitsRayResultCallback {
     FilteredAllRays(const btVector3& from, const btVector3& to, int mask, bool triggers)
         : AllHitsRayResultCallback(from, to), mask(mask), triggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsBody* body = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return body && querySees(*body, mask, triggers);
+        return querySeesObject(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        PhysicsBody* part = hitPart(result);
+        if (!part || !querySees(*part, mask, triggers)) return m_closestHitFraction;
+        parts.push_back(part);
+        return AllHitsRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
     int mask;
     bool triggers;
+    std::vector<PhysicsBody*> parts;  // beside m_collisionObjects
 };
 
 // Collects the colliders a query shape touches; with firstOnly it stops looking after the first.
@@ -72,16 +90,16 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (firstOnly && !found.empty()) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const PhysicsBody* body = bodyOf(object);
-        return object != query && body && querySees(*body, mask, triggers);
+        return object != query && querySeesObject(object, mask, triggers);
     }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject()
-                                                                          : a->getCollisionObject();
-        if (PhysicsBody* body = bodyOf(other)) {
-            if (std::find(found.begin(), found.end(), body) == found.end()) found.push_back(body);
-        }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
+        bool queryIsA = a->getCollisionObject() == query;
+        PhysicsBody* body =
+            queryIsA ? partOf(b->getCollisionObject(), indexB) : partOf(a->getCollisionObject(), indexA);
+        if (body && querySees(*body, mask, triggers) &&
+            std::find(found.begin(), found.end(), body) == found.end())
+            found.push_back(body);
         return 0;
     }
     const btCollisionObject* query;
@@ -129,7 +147,7 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     FilteredClosestRay callback(toBt(origin), to, layerMask, seesTriggers(*this, triggers));
     impl_->world.rayTest(toBt(origin), to, callback);
     if (!callback.hasHit()) return false;
-    PhysicsBody* body = bodyOf(callback.m_collisionObject);
+    PhysicsBody* body = callback.hit;
     hit.point = fromBt(callback.m_hitPointWorld);
     hit.normal = fromBt(callback.m_hitNormalWorld.normalized());
     hit.distance = callback.m_closestHitFraction * length;
@@ -150,12 +168,11 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 directi
     for (int i = 0; i < callback.m_collisionObjects.size(); ++i)
         order.emplace_back(callback.m_hitFractions[i], i);
     std::sort(order.begin(), order.end());
-    std::vector<const btCollisionObject*> seen;
+    std::vector<const PhysicsBody*> seen;
     for (auto [fraction, i] : order) {
-        const btCollisionObject* object = callback.m_collisionObjects[i];
-        if (std::find(seen.begin(), seen.end(), object) != seen.end()) continue;
-        seen.push_back(object);
-        PhysicsBody* body = bodyOf(object);
+        PhysicsBody* body = callback.parts[static_cast<size_t>(i)];
+        if (std::find(seen.begin(), seen.end(), body) != seen.end()) continue;
+        seen.push_back(body);
         RaycastHit hit;
         hit.point = fromBt(callback.m_hitPointWorld[i]);
         hit.normal = fromBt(callback.m_hitNormalWorld[i].normalized());

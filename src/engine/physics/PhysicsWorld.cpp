@@ -29,6 +29,8 @@ float largestOf(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
 }
 
+}  // namespace
+
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, Vector3 scale) {
     switch (s.kind) {
     case ColliderShape::Kind::Box: {
@@ -53,16 +55,60 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, Vector3 scal
     return std::make_unique<btCapsuleShape>(radius, straight);
 }
 
-}  // namespace
-
 bool querySees(const PhysicsBody& body, int layerMask, bool hitTriggers) {
     if (((static_cast<uint32_t>(layerMask) >> body.layer) & 1u) == 0) return false;
     return hitTriggers || !body.trigger;
 }
 
+bool querySeesObject(const btCollisionObject* object, int layerMask, bool hitTriggers) {
+    if (const SharedBody* shared = sharedOf(object)) {
+        for (const PhysicsBody* part : shared->parts)
+            if (querySees(*part, layerMask, hitTriggers)) return true;
+        return false;
+    }
+    const PhysicsBody* body = bodyOf(object);
+    return body && querySees(*body, layerMask, hitTriggers);
+}
+
+namespace {
+
+// Two parts of shared bodies (or a part and a collider) meet by their own layers; Bullet asks this for every
+// child of a compound shape before it tests the child.
+bool partsMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* a = static_cast<const PhysicsBody*>(s0->getUserPointer());
+    const auto* b = static_cast<const PhysicsBody*>(s1->getUserPointer());
+    if (!a || !b || !a->world) return true;
+    return a->world->layersCollide(a->layer, b->layer);
+}
+
+// The kind of a broadphase object: its collider's, or its shared body's.
+PhysicsBody::Kind kindOf(const btCollisionObject* object) {
+    if (const SharedBody* shared = sharedOf(object)) return shared->kind;
+    const PhysicsBody* body = bodyOf(object);
+    return body ? body->kind : PhysicsBody::Kind::Static;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    const PhysicsBody* a = bodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-    const PhysicsBody* b = bodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    const auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    const SharedBody* s0 = sharedOf(o0);
+    const SharedBody* s1 = sharedOf(o1);
+    if (s0 || s1) {
+        if (s0 == s1) return false;
+        // A trigger that follows a shared body does not meet that body.
+        const PhysicsBody* single = s0 ? bodyOf(o1) : bodyOf(o0);
+        const SharedBody* other = s0 ? s0 : s1;
+        if (single && single->collider->attachedRigidbody() == other->owner.get()) return false;
+        using K = PhysicsBody::Kind;
+        K k0 = kindOf(o0), k1 = kindOf(o1);
+        if (k0 == K::Dynamic || k1 == K::Dynamic) return true;
+        if (k0 == K::Static && k1 == K::Static) return false;
+        return single && single->trigger;  // the parts' layers are checked part by part (partsMeet)
+    }
+    const PhysicsBody* a = bodyOf(o0);
+    const PhysicsBody* b = bodyOf(o1);
     if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                          (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
     if (!owner->layersCollide(a->layer, b->layer)) return false;
@@ -98,15 +144,20 @@ Vector3 gravitySetting(const std::string& text, Vector3 fallback) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>()) {
     gravity_ = gravitySetting(engine.settings().get("physics_gravity", ""), gravity_);
-    matrix_.fill(0xFFFFFFFFu);
+    std::string error;
+    if (!matrix_.load(engine.appDir() / "Data" / "layers.json", engine.layers(), error))
+        Log::error("layer collisions: " + error);
     impl_->filter.owner = this;
     impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(toBt(gravity_));
+    gCompoundChildShapePairCallback = &partsMeet;
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (auto& shared : impl_->shared)
+        impl_->world.removeRigidBody(shared->object.get());
     for (auto& body : impl_->bodies) {
-        impl_->world.removeCollisionObject(body->object.get());
+        if (body->object) impl_->world.removeCollisionObject(body->object.get());
         body->collider->body_ = nullptr;
         body->collider->world_ = nullptr;
     }
@@ -122,23 +173,28 @@ void PhysicsWorld::setGravity(Vector3 gravity) {
     impl_->world.setGravity(toBt(gravity));
     for (auto& body : impl_->bodies) {
         if (btRigidBody* rb = body->rigid(); rb && body->kind == PhysicsBody::Kind::Dynamic) {
-            Rigidbody* owner = body->collider->getComponent<Rigidbody>();
+            Rigidbody* owner = body->collider->attachedRigidbody();
             rb->setGravity(owner && owner->useGravity() ? toBt(gravity) : btVector3(0, 0, 0));
         }
+    }
+    for (auto& shared : impl_->shared) {
+        Rigidbody* owner = shared->owner.get();
+        if (shared->kind == PhysicsBody::Kind::Dynamic)
+            shared->object->setGravity(owner && owner->useGravity() ? toBt(gravity) : btVector3(0, 0, 0));
     }
 }
 
 void PhysicsWorld::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
-    auto set = [&](int a, int b) {
-        if (ignore) matrix_[a] &= ~(1u << b);
-        else matrix_[a] |= 1u << b;
-    };
-    set(layerA, layerB);
-    set(layerB, layerA);
+    matrix_.set(layerA, layerB, !ignore);
     // Pairs already found keep their cached state in Bullet: drop them so the filter runs again.
     for (auto& body : impl_->bodies) {
+        if (!body->object) continue;
         if (btBroadphaseProxy* proxy = body->object->getBroadphaseHandle())
+            impl_->world.getPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
+    }
+    for (auto& shared : impl_->shared) {
+        if (btBroadphaseProxy* proxy = shared->object->getBroadphaseHandle())
             impl_->world.getPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
     }
 }
@@ -148,8 +204,7 @@ bool PhysicsWorld::getIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
-    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
-    return (matrix_[layerA] >> layerB) & 1u;
+    return matrix_.collide(layerA, layerB);
 }
 
 PhysicsBody* PhysicsWorld::bodyOfCollider(Collider& collider) const {
@@ -162,6 +217,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     body->serial = impl_->nextSerial++;
     body->collider = &collider;
     body->ref = &collider;
+    body->world = this;
     collider.body_ = body.get();
     collider.world_ = this;
     rebuild(*body);
@@ -171,12 +227,14 @@ void PhysicsWorld::addCollider(Collider& collider) {
 void PhysicsWorld::removeCollider(Collider& collider) {
     PhysicsBody* body = bodyOfCollider(collider);
     if (!body) return;
-    impl_->world.removeCollisionObject(body->object.get());
-    std::erase_if(impl_->touching, [&](const auto& entry) {
-        return entry.first.first == body->serial || entry.first.second == body->serial;
-    });
+    if (body->object) impl_->world.removeCollisionObject(body->object.get());
+    // Its touching pairs stay: the next step reports their end to the colliders that remain.
     collider.body_ = nullptr;
     collider.world_ = nullptr;
+    if (SharedBody* shared = body->shared) {
+        body->shared = nullptr;
+        buildShared(*shared);  // without this collider
+    }
     std::erase_if(impl_->bodies, [&](const std::unique_ptr<PhysicsBody>& b) { return b.get() == body; });
 }
 
@@ -187,11 +245,15 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
 void PhysicsWorld::bodyChanged(Rigidbody& rigidbody) {
     SceneObject* owner = rigidbody.sceneObject();
     if (!owner) return;
-    for (Component* c : owner->getComponents(Collider::staticType()))
-        colliderChanged(static_cast<Collider&>(*c));
+    // The colliders of the object and its children: whether they belong to this body may have changed.
+    for (Component* c : owner->getComponentsInChildren(Collider::staticType(), true)) {
+        auto& collider = static_cast<Collider&>(*c);
+        if (Ref<Collider> alive = &collider; alive.alive()) colliderChanged(collider);
+    }
 }
 
 Vector3 PhysicsWorld::bodyVelocity(const Rigidbody& rigidbody) const {
+    if (SharedBody* shared = sharedBodyOf(rigidbody)) return fromBt(shared->object->getLinearVelocity());
     SceneObject* owner = rigidbody.sceneObject();
     auto* collider = owner ? owner->getComponent<Collider>() : nullptr;
     PhysicsBody* body = collider ? bodyOfCollider(*collider) : nullptr;
@@ -200,6 +262,11 @@ Vector3 PhysicsWorld::bodyVelocity(const Rigidbody& rigidbody) const {
 }
 
 void PhysicsWorld::setBodyVelocity(Rigidbody& rigidbody, Vector3 velocity) {
+    if (SharedBody* shared = sharedBodyOf(rigidbody)) {
+        shared->object->setLinearVelocity(toBt(velocity));
+        shared->object->activate(true);
+        return;
+    }
     SceneObject* owner = rigidbody.sceneObject();
     auto* collider = owner ? owner->getComponent<Collider>() : nullptr;
     PhysicsBody* body = collider ? bodyOfCollider(*collider) : nullptr;
@@ -211,6 +278,16 @@ void PhysicsWorld::setBodyVelocity(Rigidbody& rigidbody, Vector3 velocity) {
 
 void PhysicsWorld::rebuild(PhysicsBody& body) {
     Collider& collider = *body.collider;
+    bool controller = collider.isA<CharacterController>();
+    Rigidbody* owner = controller ? nullptr : collider.attachedRigidbody();
+    if (owner && !collider.isTrigger()) {
+        std::vector<PhysicsBody*> parts = solidPartsOf(*owner);
+        if (formsSharedBody(*owner, parts)) {
+            joinShared(body, *owner);
+            return;
+        }
+    }
+    if (body.shared) leaveShared(body);
     btVector3 keptVelocity(0, 0, 0);
     if (body.object) {
         if (btRigidBody* rb = body.rigid()) keptVelocity = rb->getLinearVelocity();
@@ -221,12 +298,15 @@ void PhysicsWorld::rebuild(PhysicsBody& body) {
     body.shape = makeShape(collider.shape(), body.scale);
     body.trigger = collider.isTrigger();
     body.layer = collider.sceneObject()->layer();
+    body.shape->setUserPointer(&body);
 
-    Rigidbody* owner = collider.isA<CharacterController>() ? nullptr : collider.attachedRigidbody();
     using K = PhysicsBody::Kind;
-    body.kind = collider.isA<CharacterController>() ? K::Controller
+    // A trigger on a child of the body, or beside solid colliders that move the body, follows its transform.
+    bool follower = owner && body.trigger &&
+                    (owner->sceneObject() != collider.sceneObject() || !solidPartsOf(*owner).empty());
+    body.kind = controller                         ? K::Controller
                 : !owner                           ? K::Static
-                : owner->isKinematic()             ? K::Kinematic
+                : owner->isKinematic() || follower ? K::Kinematic
                                                    : K::Dynamic;
     if (body.kind == K::Kinematic || body.kind == K::Dynamic) {
         float mass = body.kind == K::Dynamic ? owner->mass() : 0.0f;
@@ -264,6 +344,7 @@ void PhysicsWorld::rebuild(PhysicsBody& body) {
 }
 
 void PhysicsWorld::refreshPose(PhysicsBody& body, bool force) {
+    if (body.shared) return;  // moved with its shared body (refreshSharedPose)
     Transform* t = body.collider->transform();
     Vector3 position = t->position();
     Quaternion rotation = t->rotation();
@@ -306,14 +387,22 @@ void PhysicsWorld::syncTransforms() {
         if (!body.ref.alive()) continue;
         refreshPose(body, false);
     }
+    // By index: building a shared body again may dissolve it.
+    for (size_t i = 0; i < impl_->shared.size(); ++i) {
+        SharedBody* shared = impl_->shared[i].get();
+        refreshSharedPose(*shared);
+        if (shared->dirty || !shared->owner.alive()) buildShared(*shared);
+    }
     // Reading the poses cleaned the transforms: later moves count again.
     impl_->seenPoseChanges = Transform::poseChangeCount();
     impl_->seenLayerChanges = SceneObject::layerChangeCount();
 }
 
 void PhysicsWorld::writeBackPoses() {
+    for (auto& shared : impl_->shared)
+        writeBackShared(*shared);
     for (auto& body : impl_->bodies) {
-        if (body->kind != PhysicsBody::Kind::Dynamic || !body->ref.alive()) continue;
+        if (body->kind != PhysicsBody::Kind::Dynamic || body->shared || !body->ref.alive()) continue;
         const btTransform& pose = body->object->getWorldTransform();
         Quaternion rotation = fromBt(pose.getRotation());
         Vector3 c = body->collider->shape().center;
@@ -338,6 +427,8 @@ void PhysicsWorld::simulate(float dt) {
         // Contact reports give the velocities the bodies met with, not what the solver left.
         body->velocityBeforeStep = fromBt(rb->getLinearVelocity());
     }
+    for (auto& shared : impl_->shared)
+        shared->velocityBeforeStep = fromBt(shared->object->getLinearVelocity());
     impl_->world.stepSimulation(dt, 0, dt);
     writeBackPoses();
     reportContacts();

@@ -9,6 +9,7 @@
 #include "engine/core/EngineService.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace fern {
@@ -18,6 +19,7 @@ class Collider;
 class Engine;
 class Rigidbody;
 struct PhysicsBody;
+struct SharedBody;
 
 // The physics of one engine: every enabled collider, body and character controller, simulated once per fixed
 // step of the frame loop (after the components' fixedUpdate), then the contact and trigger reports of that
@@ -25,7 +27,11 @@ struct PhysicsBody;
 // see the world as of the last step plus every collider moved since: moved transforms are picked up before
 // each query and each step.
 //
-// Layers: two colliders meet unless their layers' pair is switched off in the collision matrix. Contacts are
+// Bodies: a collider alone is static; the solid colliders of a Rigidbody's object and of its children (up to
+// a child with a Rigidbody of its own) make one body, and triggers among them follow it.
+//
+// Layers: two colliders meet unless their layers' pair is switched off in the collision matrix, which starts
+// from the "ignoreCollisions" pairs of the application's Data/layers.json. Contacts are
 // reported for pairs with a dynamic body; trigger reports need a body or a character controller on one side.
 class PhysicsWorld : public EngineService {
 public:
@@ -103,11 +109,21 @@ private:
     void writeBackPoses();
     void reportContacts();
     PhysicsBody* bodyOfCollider(Collider& collider) const;
+    // Bodies of several colliders (SharedBody.cpp).
+    std::vector<PhysicsBody*> solidPartsOf(Rigidbody& owner) const;
+    bool formsSharedBody(Rigidbody& owner, const std::vector<PhysicsBody*>& parts) const;
+    SharedBody* sharedBodyOf(const Rigidbody& owner) const;
+    void joinShared(PhysicsBody& body, Rigidbody& owner);
+    void leaveShared(PhysicsBody& body);
+    void buildShared(SharedBody& shared);
+    void dissolveShared(SharedBody& shared);
+    void refreshSharedPose(SharedBody& shared);
+    void writeBackShared(SharedBody& shared);
 
     Engine* engine_;
     std::unique_ptr<Impl> impl_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
-    std::array<uint32_t, 32> matrix_;
+    LayerCollisionMatrix matrix_;
 };
 
 }  // namespace fern

@@ -9,7 +9,8 @@ namespace fern::host {
 // A grid A* with one search at a time (its working state is static). Cells are free when 0; steps go to the
 // 4 or 8 neighbours at cost 1 each, the estimate is the straight-line distance. The open list is a binary
 // heap ordered by F and then by insertion, which visits nodes in exactly the order of a list kept sorted by F
-// with new nodes placed after their equals.
+// with new nodes placed after their equals. A waiting node's cost is never lowered (the search's rule), so
+// the heap needs no decrease-key: each node enters it once.
 class AStar {
 public:
     struct Data {
@@ -47,21 +48,24 @@ public:
     static bool s_fullPath;
 
 private:
-    struct WaitEntry {
-        float F;
-        uint32_t order;
-        _node* node;
-    };
     static std::optional<std::vector<Data>> Search();
-    static bool Blocked(int32_t r, int32_t c);
     static void Wait(_node* node);
 
-    static std::vector<WaitEntry> _waitList;
-    // The rows x cols node table; each search starts it afresh (only the nodes the last search touched need
-    // clearing, so a search costs what it visits, not the size of the grid).
+    // The open list: one 64-bit key per waiting node, F's bits above the insertion number, so one integer
+    // comparison orders by F and then by insertion (F is never negative, and the bits of non-negative floats
+    // order as the floats do). The insertion number finds the node again through s_byOrder.
+    static std::vector<uint64_t> _waitList;
+    static std::vector<_node*> s_byOrder;
+    // The rows x cols node table (with a border, see Search). A node counts as touched only when its stamp is
+    // the current search's, so a search starts it afresh without clearing it and costs what it visits, not
+    // the size of the grid.
     static std::vector<_node> _nodeTmp;
-    static std::vector<int32_t> s_touched;
-    static uint32_t s_order;
+    static std::vector<uint32_t> s_stamp;
+    static uint32_t s_search;
+    static int32_t s_tableRows, s_tableCols;  // the grid size the tables are laid out for
+    // The rows as flat arrays with their lengths (rows shorter than the first are blocked past their end).
+    static std::vector<const int32_t*> s_rowCells;
+    static std::vector<int32_t> s_rowLength;
 };
 
 }  // namespace fern::host

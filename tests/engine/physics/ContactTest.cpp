@@ -28,10 +28,17 @@ public:
         enterOther = c.collider->sceneObject()->name();
     }
     void onCollisionStay(const Collision& c) override { note("stay " + c.gameObject->name()); }
-    void onCollisionExit(const Collision& c) override { events.push_back("exit " + c.gameObject->name()); }
+    void onCollisionExit(const Collision& c) override {
+        events.push_back("exit " + (c.gameObject ? c.gameObject->name() : std::string("(gone)")));
+        if (c.collider.get()) {
+            EXPECT_TRUE(c.collider.alive()) << "a collider handed out is never one being torn down";
+        }
+    }
     void onTriggerEnter(Collider* other) override { events.push_back("trigger enter " + other->sceneObject()->name()); }
     void onTriggerStay(Collider* other) override { note("trigger stay " + other->sceneObject()->name()); }
-    void onTriggerExit(Collider* other) override { events.push_back("trigger exit " + other->sceneObject()->name()); }
+    void onTriggerExit(Collider* other) override {
+        events.push_back("trigger exit " + (other ? other->sceneObject()->name() : std::string("(gone)")));
+    }
 
 private:
     // Stays repeat every step: one entry per run of them.
@@ -112,6 +119,23 @@ TEST_F(ContactTest, TheLayerMatrixKeepsIgnoredLayersApart) {
     EXPECT_TRUE(physics().layersCollide(8, 9));
 }
 
+TEST_F(ContactTest, TheLayerFileSwitchesPairsOffForTheWholeWorld) {
+    engine.reset();
+    dir.write("Data/layers.json",
+              R"({"layers": {"8": "Ground", "11": "Unit"}, "ignoreCollisions": [["Unit", "Ground"]]})");
+    engine = std::make_unique<Engine>(dir.path());
+    EXPECT_TRUE(physics().getIgnoreLayerCollision(8, 11));
+    EXPECT_TRUE(physics().layersCollide(8, 8));
+    box("ground", {0, -0.5f, 0}, {10, 1, 10}, 8);
+    auto* unit = sphere("unit", {-2, 1, 0}, 0.5f, 11);
+    auto* rock = sphere("rock", {2, 1, 0}, 0.5f, 0);
+    unit->sceneObject()->addComponent<Rigidbody>();
+    rock->sceneObject()->addComponent<Rigidbody>();
+    steps(50);
+    EXPECT_LT(unit->transform()->position().y, -1.0f) << "the unit layer passes through the ground";
+    EXPECT_NEAR(rock->transform()->position().y, 0.5f, 0.05f) << "other layers still land";
+}
+
 TEST_F(ContactTest, GravityComesFromTheSettingAndCanBeChanged) {
     engine.reset();
     Settings settings;
@@ -140,8 +164,60 @@ TEST_F(ContactTest, AReceiverThatDestroysTheOtherObjectEndsTheReportsSafely) {
         }
     };
     SceneObject::find("ground")->addComponent<Destroyer>();
+    auto* groundLog = SceneObject::find("ground")->addComponent<ContactLog>();
     steps(50);
     EXPECT_EQ(SceneObject::find("ball"), nullptr);
+    EXPECT_EQ((std::vector<std::string>{"exit (gone)"}), groundLog->events)
+        << "the begin went to the destroyer first; the pair's end still comes, without the ball";
+}
+
+// A touching pair ends when one side leaves the world in any way; the side that remains hears of it at the
+// next step, with the other object while it still exists.
+TEST_F(ContactTest, DestroyingOrDisablingATouchingColliderReportsTheEndToTheOtherSide) {
+    enum class Leave { DestroyObject, DestroyCollider, DisableCollider, DeactivateObject };
+    struct Case {
+        Leave leave;
+        bool trigger;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Leave::DestroyObject, false, "exit (gone)"},
+        {Leave::DestroyCollider, false, "exit ball"},
+        {Leave::DisableCollider, false, "exit ball"},
+        {Leave::DeactivateObject, false, "exit ball"},
+        {Leave::DestroyObject, true, "trigger exit (gone)"},
+        {Leave::DisableCollider, true, "trigger exit ball"},
+    };
+    for (const Case& c : cases) {
+        auto* ground = box("ground", {0, -0.5f, 0}, {10, 1, 10});
+        ground->setIsTrigger(c.trigger);
+        auto* groundLog = ground->sceneObject()->addComponent<ContactLog>();
+        auto* ball = sphere("ball", {0, c.trigger ? 0.0f : 0.5f, 0}, 0.5f);
+        ball->sceneObject()->addComponent<Rigidbody>()->setUseGravity(!c.trigger);
+        steps(5);
+        ASSERT_FALSE(groundLog->events.empty());
+        ASSERT_EQ(groundLog->events.back(), c.trigger ? "trigger stay ball" : "stay ball");
+        switch (c.leave) {
+            case Leave::DestroyObject:
+                engine->world().destroy(ball->sceneObject());
+                break;
+            case Leave::DestroyCollider:
+                engine->world().destroy(ball);
+                break;
+            case Leave::DisableCollider:
+                ball->setEnabled(false);
+                break;
+            case Leave::DeactivateObject:
+                ball->sceneObject()->setActive(false);
+                break;
+        }
+        steps(3);
+        EXPECT_EQ(groundLog->events.back(), c.expected)
+            << static_cast<int>(c.leave) << " trigger " << c.trigger;
+        EXPECT_EQ(std::count(groundLog->events.begin(), groundLog->events.end(), c.expected), 1);
+        engine->world().destroyAll();
+        steps(1);
+    }
 }
 
 }  // namespace

@@ -56,8 +56,10 @@ TEST(AStarTest, EdgeCasesOfStartAndEnd) {
 
 TEST(AStarTest, TheHeapFindsExactlyThePathsOfTheSortedListOnRandomGrids) {
     std::mt19937 random(16);
-    for (int trial = 0; trial < 1000; ++trial) {
+    // 1,000 grids of assorted sizes, then 200 of one size (searches that reuse the node table as it is).
+    for (int trial = 0; trial < 1200; ++trial) {
         int rows = 3 + static_cast<int>(random() % 10), cols = 3 + static_cast<int>(random() % 10);
+        if (trial >= 1000) rows = cols = 16;
         AStar::Map map = empty(rows, cols);
         for (auto& row : map)
             for (auto& cell : row)
