@@ -53,7 +53,11 @@ void bindMapScene(lua_State* L) {
         .field("MapDesignHeight", &GameMapBehaviour::MapDesignHeight)
         .field("CameraSize", &GameMapBehaviour::CameraSize)
         .field("CameraDistance", &GameMapBehaviour::CameraDistance)
-        .field("CameraRotation", &GameMapBehaviour::CameraRotation);
+        .field("CameraRotation", &GameMapBehaviour::CameraRotation)
+        .method("Start", &GameMapBehaviour::Start)
+        .method("SetAntialiasing", &GameMapBehaviour::SetAntialiasing)
+        .method("SetBloomEnable", &GameMapBehaviour::SetBloomEnable)
+        .method("SetRVOFPS", &GameMapBehaviour::SetRVOFPS);
     // The editor drawing fields stay with the design tools.
     lua::Class<ColorGridBehaviour>(L, "ColorGridBehaviour")
         .base<Component>()
