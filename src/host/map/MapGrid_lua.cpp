@@ -162,6 +162,7 @@ void registerMapBindings(lua_State* L) {
     bindMapData(L);
     bindMapScene(L);
     bindMapTiles(L);
+    bindMapEditing(L);
 }
 
 }  // namespace fern::host
