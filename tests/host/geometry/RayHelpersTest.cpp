@@ -7,6 +7,7 @@
 #include "engine/core/LayerTable.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "host/geometry/CxRayHelper.h"
 #include "host/geometry/CxTransfromUtils.h"
 #include "host/geometry/GeometryComponents.h"
+#include "host/geometry/PlayerControl.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -137,6 +139,38 @@ TEST_F(RayHelpersTest, ScreenRaysFindTheGroundThroughTheWorldCamera) {
     // The wall's top at (5, 0.5, 0) lies under screen point (750, 250).
     ASSERT_TRUE(utils->ScreenRayToWorld({750, 250}, "Wall", 500, point));
     EXPECT_NEAR(point.y, 0.5f, 1e-3f);
+}
+
+TEST_F(RayHelpersTest, PlayerControlWalksItsAgentByTheCamerasHeading) {
+    SceneObject* cameraObject = SceneObject::create("Main");
+    cameraObject->setTag("MainCamera");
+    cameraObject->transform()->setEulerAngles({30, 90, 0});  // tilted, heading along +x
+    cameraObject->addComponent<Camera>();
+
+    SceneObject* unit = SceneObject::create("Unit");
+    unit->transform()->setPosition({-20, 1.1f, 0});
+    unit->addComponent<CharacterController>();
+    auto* control = unit->addComponent<PlayerControl>();
+    engine->step(0.02);
+    EXPECT_EQ(control->playing(), PlayerControl::kIdle);
+    control->move({0, 0.5f});  // forward at half speed: 10 units a second
+    for (int i = 0; i < 25; ++i)
+        engine->step(0.02);
+    EXPECT_EQ(control->playing(), PlayerControl::kMoveForward);
+    EXPECT_NEAR(control->velocity.x, 10, 1e-3f);
+    EXPECT_NEAR(control->velocity.z, 0, 1e-3f);
+    const Vector3 walked = unit->transform()->position();
+    EXPECT_NEAR(walked.x, -15, 0.3f) << "half a second at 10 units a second";
+    EXPECT_NEAR(walked.z, 0, 1e-3f);
+    EXPECT_NEAR(unit->transform()->eulerAngles().y, 90, 1e-2f) << "facing the camera's heading";
+    control->moveEnd();
+    engine->step(0.02);
+    EXPECT_EQ(control->playing(), PlayerControl::kIdle);
+    EXPECT_EQ(control->velocity.sqrMagnitude(), 0.0f);
+
+    SceneObject::create("Bare")->addComponent<PlayerControl>();
+    engine->step(0.02);
+    EXPECT_TRUE(log.contains("PlayerControl: Bare has no navigation agent"));
 }
 
 }  // namespace
