@@ -87,7 +87,7 @@ TEST_F(MapEditingLuaTest, TheScriptAcceptsOrRefusesEachSampledGroundPoint) {
 }
 
 TEST_F(MapEditingLuaTest, AScriptErrorIsLoggedAndTheDrawingGoesOn) {
-    run("panel:SetLuaHandle(function(testing, x, z) if x > 1 then error('refused loudly') end "
+    run("panel:SetLuaHandle(function(testing, x, z) if x > 1.1 then error('refused loudly') end "
         "panel:SetTouchResult(testing, x, z) end)");
     pointer(&TouchGridEdit::onPointerDown, 500, 250);
     pointer(&TouchGridEdit::onDrag, 560, 250);  // x 0.3, 0.6, 0.9 answered; 1.2 raises
