@@ -1,5 +1,7 @@
 #include "host/geometry/CxTransfromUtils.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/LayerTable.h"
 #include "engine/core/Log.h"
@@ -72,6 +74,8 @@ bool CxTransfromUtils::ScreenRayToWorld(Vector2 screenPos, const std::string& ta
     if (!physics || !engine) return false;
     const int layer = engine->layers().nameToLayer(targetLayer);
     if (layer < 0) return false;
+    // Script input: a point or length that is not a number finds nothing.
+    if (!std::isfinite(screenPos.x) || !std::isfinite(screenPos.y) || std::isnan(maxDistance)) return false;
     const Ray ray = camera->screenPointToRay(Vector3(screenPos.x, screenPos.y, 0.0f));
     RaycastHit hit;
     if (!physics->raycast(ray.origin, ray.direction, hit, maxDistance, static_cast<int>(1u << layer))) return false;

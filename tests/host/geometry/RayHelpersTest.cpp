@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -136,6 +137,11 @@ TEST_F(RayHelpersTest, ScreenRaysFindTheGroundThroughTheWorldCamera) {
     EXPECT_EQ(point.x, 0.0f);
     EXPECT_FALSE(utils->ScreenRayToWorld({600, 300}, "Wall", 500, point)) << "no wall below";
     EXPECT_FALSE(utils->ScreenRayToWorld({600, 300}, "NoSuchLayer", 500, point));
+    EXPECT_FALSE(utils->ScreenRayToWorld({NAN, 300}, "Ground", 500, point));
+    EXPECT_FALSE(utils->ScreenRayToWorld({600, 300}, "Ground", NAN, point));
+    CxRayHelper::AddRayCastMask(1, "Wall");
+    EXPECT_TRUE(CxRayHelper::HaveColliderBetween(0, 0, 0, 20, 0, 0, 1));
+    EXPECT_FALSE(CxRayHelper::HaveColliderBetween(NAN, 0, 0, 20, 0, 0, 1)) << "not a number: nothing is hit";
     // The wall's top at (5, 0.5, 0) lies under screen point (750, 250).
     ASSERT_TRUE(utils->ScreenRayToWorld({750, 250}, "Wall", 500, point));
     EXPECT_NEAR(point.y, 0.5f, 1e-3f);
