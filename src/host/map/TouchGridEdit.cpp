@@ -1,10 +1,12 @@
 #include "host/map/TouchGridEdit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
@@ -19,10 +21,11 @@ float TouchGridEdit::ScaleFor(int screenWidth, int screenHeight) {
 
 std::vector<Vector2> TouchGridEdit::DragPoints(Vector2 from, Vector2 to, float maxDis) {
     std::vector<Vector2> points{from, to};
-    // A gap is halved until it fits; a non-positive (or NaN) limit would halve forever.
+    // A gap is halved until it fits; a non-positive (or NaN) limit would halve forever, and a jump across
+    // far more than the screen stops at kMaxDragPoints.
     if (maxDis > 0.0f) {
         for (size_t i = 0; i + 1 < points.size();) {
-            if ((points[i + 1] - points[i]).magnitude() > maxDis)
+            if (points.size() <= kMaxDragPoints && (points[i + 1] - points[i]).magnitude() > maxDis)
                 points.insert(points.begin() + static_cast<std::ptrdiff_t>(i) + 1, (points[i] + points[i + 1]) * 0.5f);
             else
                 ++i;
@@ -111,6 +114,11 @@ ScreenLine* TouchGridEdit::newLine() {
 
 void TouchGridEdit::SetTouchResult(bool valied, float x, float z) {
     if (!valied) return;
+    if (!std::isfinite(x) || !std::isfinite(z)) {
+        Log::warning("TouchGridEdit.SetTouchResult: the point (" + std::to_string(x) + ", " + std::to_string(z) +
+                     ") is not on the ground");
+        return;
+    }
     const Vector3 p(x, 0.01f, z);
     // Routes whose line object is gone are forgotten.
     std::erase_if(m_lines, [](const Ref<ScreenLine>& line) { return !line; });

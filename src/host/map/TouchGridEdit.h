@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     static constexpr float kReferenceHeight = 1920.0f;
     // Routes are drawn over the map's other renderers.
     static constexpr int kLineDepth = 100;
+    // The most points one drag event reports.
+    static constexpr size_t kMaxDragPoints = 1024;
 
     float MaxMatchDistance = 2.0f;
     float maxDis = 80.0f;
@@ -40,7 +43,7 @@ public:
     // The screen scale factor for a screen of this size.
     static float ScaleFor(int screenWidth, int screenHeight);
     // The points a drag from `from` to `to` reports: the gap halved until it fits maxDis, the nearest gap
-    // first; `from` itself is not among them.
+    // first (at most kMaxDragPoints); `from` itself is not among them.
     static std::vector<Vector2> DragPoints(Vector2 from, Vector2 to, float maxDis);
 
     void SetLineSize(float s);

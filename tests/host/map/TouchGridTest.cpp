@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ TEST_F(TouchGridTest, DragsAreSampledAtMostMaxDisApartOnTheReferenceScreen) {
     ASSERT_EQ(two.size(), 2u);
     EXPECT_FLOAT_EQ(two[0].y, 50);
     EXPECT_EQ(TouchGridEdit::DragPoints({0, 0}, {0, 100}, 0).size(), 1u) << "no limit: the end point alone";
+    EXPECT_EQ(TouchGridEdit::DragPoints({0, 0}, {1e30f, 0}, 80).size(), TouchGridEdit::kMaxDragPoints)
+        << "a jump far past the screen is cut";
     EXPECT_EQ(cleaned, 0);
 }
 
@@ -104,6 +107,9 @@ TEST_F(TouchGridTest, OneLineRoutesGrowAtTheirEndAndDrawFromTheSecondPoint) {
     start("1080", "1920");
     edit->SetTouchResult(false, 9, 9);
     EXPECT_TRUE(edit->m_lines.empty()) << "a refused point changes nothing";
+    edit->SetTouchResult(true, NAN, 9);
+    EXPECT_TRUE(edit->m_lines.empty()) << "nor does a point that is not a number";
+    EXPECT_TRUE(log.contains("is not on the ground"));
     edit->SetTouchResult(true, 1, 2);
     ASSERT_EQ(edit->m_lines.size(), 1u);
     ScreenLine* line = edit->m_lines[0].get();
