@@ -1,5 +1,6 @@
 #include "host/map/MapGridLimit.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/nav/AreaTag.h"
 #include "engine/nav/Pathfinder.h"
 #include "host/map/MapCast.h"
