@@ -13,6 +13,8 @@ BattleScene.KINDS = {
     { records = "EnemyDoors", template = "Grids/enemyDoor" },
     { records = "Boxes", template = "Grids/box" },
     { records = "Mines", template = "Grids/mine" },
+    -- Limit areas tag their cell's pathfinding nodes (the area tag scales with the cell).
+    { records = "Limits", template = "Grids/limit" },
 }
 -- A unit takes the next route point when it is this close to the one it walks to.
 BattleScene.WAYPOINT_REACHED = 0.6

@@ -218,5 +218,35 @@ TEST_F(MapStartUpTest, LimitTilesTagTheirCellsWhenAPathfindingSystemIsActive) {
     EXPECT_EQ(tagged, 5) << "one node of the first area and four of the second";
 }
 
+TEST_F(MapStartUpTest, ARestoredLimitTagsTheWholeTiltedCell) {
+    SceneObject* astar = SceneObject::create("Astar");
+    auto* pathfinder = astar->addComponent<Pathfinder>();
+    pathfinder->scanOnStartup = false;
+    auto* graph = astar->addComponent<GridGraph>();
+    // Half-unit nodes around cell (1, 1) of the default grid: x -10, z -10 x 2.5 / sin 55 = -30.52 (shifted
+    // along x so that no node centre lies on the cell's border).
+    graph->width = 10;
+    graph->depth = 10;
+    graph->nodeSize = 0.5f;
+    graph->center = {-10.1f, 0, -30.5181f};
+    graph->heightCheck = false;
+    graph->collisionCheck = false;
+    auto* colorGrid = SceneObject::create("ColorGrid")->addComponent<ColorGridBehaviour>();
+    SceneObject* limitObject = SceneObject::create("limit");
+    limitObject->addComponent<AreaTag>()->size = {2.5f, 1, 2.5f};
+    mgd_limit record;
+    record.row = 1;
+    record.col = 1;
+    record.tagIndex = 7;
+    limitObject->addComponent<MapGridLimit>()->RecoverFromData(colorGrid, record);
+    pathfinder->scan();
+    // The cell spans 2.5 along x (5 node centres) and 2.5 / sin 55 = 3.05 along z (the 6 within 1.526).
+    int tagged = 0;
+    for (const GridNode& node : graph->nodes())
+        tagged += node.tag == 7 ? 1 : 0;
+    EXPECT_EQ(tagged, 30);
+
+}
+
 }  // namespace
 }  // namespace fern::host::test
