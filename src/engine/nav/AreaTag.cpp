@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/GridGraph.h"
 
@@ -29,14 +30,49 @@ void AreaTag::onDisable() {
     tags.erase(std::remove(tags.begin(), tags.end(), this), tags.end());
 }
 
+namespace {
+
+// What the area tags changed in one graph at its last scan.
+struct AreaTagChanges {
+    Ref<GridGraph> graph;
+    int width = 0;
+    int depth = 0;
+    std::vector<AreaTag::Change> changes;  // in the order made
+};
+
+std::vector<AreaTagChanges>& areaTagChanges() {
+    static std::vector<AreaTagChanges> changes;
+    return changes;
+}
+
+}  // namespace
+
 void AreaTag::applyAll(GridGraph& graph) {
+    auto& all = areaTagChanges();
+    std::erase_if(all, [](const AreaTagChanges& c) { return !c.graph; });
+    auto it = std::find_if(all.begin(), all.end(), [&](const AreaTagChanges& c) { return c.graph.get() == &graph; });
+    if (it == all.end()) {
+        all.push_back({Ref<GridGraph>(&graph), 0, 0, {}});
+        it = all.end() - 1;
+    }
+    // A scan of the same size kept the nodes' tags: the areas' own are taken back, latest first, where
+    // nobody changed them since. Nodes of another size are new and carry no area's tag.
+    if (it->width == graph.width && it->depth == graph.depth) {
+        for (auto change = it->changes.rbegin(); change != it->changes.rend(); ++change) {
+            GridNode* node = graph.nodeAt(change->node);
+            if (node && node->tag == change->applied) node->tag = change->before;
+        }
+    }
+    it->changes.clear();
+    it->width = graph.width;
+    it->depth = graph.depth;
     // Copied: applying never enables or disables anything, but the list must not be walked while it could.
     const std::vector<AreaTag*> tags = live();
     for (const AreaTag* area : tags)
-        area->apply(graph);
+        area->apply(graph, it->changes);
 }
 
-void AreaTag::apply(GridGraph& graph) const {
+void AreaTag::apply(GridGraph& graph, std::vector<Change>& changes) const {
     if (!graph.scanned()) return;
     const Transform* t = transform();
     const float hx = size.x * 0.5f;
@@ -62,7 +98,11 @@ void AreaTag::apply(GridGraph& graph) const {
         for (int x = x0; x <= x1; ++x) {
             // Inside when the node's centre, seen from this object, lies within the box.
             const Vector3 local = t->inverseTransformPoint(graph.nodeBasePosition(x, z));
-            if (std::abs(local.x) <= hx && std::abs(local.z) <= hz) graph.setTag(x, z, value);
+            if (std::abs(local.x) > hx || std::abs(local.z) > hz) continue;
+            GridNode* node = graph.node(x, z);
+            if (!node) continue;
+            changes.push_back({node->index, node->tag, value});
+            node->tag = value;
         }
     }
 }

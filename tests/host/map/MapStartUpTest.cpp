@@ -216,6 +216,20 @@ TEST_F(MapStartUpTest, LimitTilesTagTheirCellsWhenAPathfindingSystemIsActive) {
     for (const GridNode& node : graph->nodes())
         tagged += node.tag == 5 ? 1 : 0;
     EXPECT_EQ(tagged, 5) << "one node of the first area and four of the second";
+
+    // A tag set otherwise comes back when the area over it goes; the gone area's nodes lose its tag.
+    graph->setTag(3, 3, 9);
+    pathfinder->scan();
+    EXPECT_EQ(graph->node(3, 3)->tag, 5) << "the area wins while it stands";
+    engine->world().destroy(limitObject);
+    engine->world().destroy(copyObject);
+    engine->step(0.02);
+    pathfinder->scan();
+    EXPECT_EQ(graph->node(3, 3)->tag, 9);
+    int left = 0;
+    for (const GridNode& node : graph->nodes())
+        left += node.tag == 5 ? 1 : 0;
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(MapStartUpTest, ARestoredLimitTagsTheWholeTiltedCell) {
