@@ -1,6 +1,6 @@
 // The battle map's hot paths: the ditch join pass (every ditch against one neighbour set, and for contrast
 // each ditch building its own), restoring whole maps from the demo's tile templates (21 x 9 with 60 tiles,
-// 100 x 100 with 2,000), and decoding map data. items/s counts tiles; a pass that stays linear keeps its
+// 100 x 100 with 2,000), scanning a restored map's pathfinding grid, and decoding map data. items/s counts tiles; a pass that stays linear keeps its
 // items/s as the tile count grows.
 #include <benchmark/benchmark.h>
 
@@ -20,10 +20,15 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/LayerTable.h"
+#include "engine/nav/GridGraph.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "host/map/ColorGridBehaviour.h"
 #include "host/map/DitchCells.h"
+#include "host/map/GameMapBehaviour.h"
 #include "host/map/MapComponents.h"
 #include "host/map/MapData.h"
 #include "host/map/MapDataCodec.h"
@@ -238,6 +243,49 @@ void BM_RestoreMap(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RestoreMap)->Args({21, 9, 60})->Args({100, 100, 2000})->Unit(benchmark::kMillisecond);
+
+// The pathfinding grid of a restored 21 x 9 map with 60 tiles scanned against the tiles' colliders: a
+// 45 x 129 grid of half-unit nodes over the whole map, as the Battle scene has it. items/s counts nodes.
+void BM_ScanMap(benchmark::State& state) {
+    MapFixture f;
+    if (!f.works()) return state.SkipWithError("no tile templates");
+    const auto data = mixedMap(21, 9, 60);
+    SceneObject* root = SceneObject::create("Functionality");
+    auto restore = [&](const auto& records, const Template& tmpl) {
+        for (const auto& record : *records)
+            instantiate(tmpl, root->transform())->getComponent<MapGridBase>()->RecoverFromData(&f.grid(), *record);
+    };
+    restore(data->Walls, f.wall());
+    restore(data->Ditches, f.ditch());
+    restore(data->EnemyDoors, f.door());
+    restore(data->Boxes, f.box());
+    restore(data->Mines, f.mine());
+    SceneObject* ground = SceneObject::create("Ground");
+    ground->setLayer(f.engine().layers().nameToLayer("Ground"));
+    ground->transform()->setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->setSize({30, 1, 80});
+    SceneObject* astar = SceneObject::create("Astar");
+    auto* pathfinder = astar->addComponent<Pathfinder>();
+    pathfinder->scanOnStartup = false;
+    auto* graph = astar->addComponent<GridGraph>();
+    graph->width = 45;
+    graph->depth = 129;
+    graph->nodeSize = 0.5f;
+    graph->collisionDiameter = 0.9f;
+    graph->heightMask = f.engine().layers().getMask({"Ground"});
+    graph->fromHeight = 10;
+    auto* map = SceneObject::create("Map")->addComponent<GameMapBehaviour>();
+    map->AstarObject = astar;
+    map->Start();
+    for (auto _ : state)
+        pathfinder->scan();
+    int blocked = 0;
+    for (const GridNode& node : graph->nodes())
+        blocked += node.walkable ? 0 : 1;
+    state.counters["blocked"] = blocked;
+    state.SetItemsProcessed(state.iterations() * 45 * 129);
+}
+BENCHMARK(BM_ScanMap)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeMapData(benchmark::State& state) {
     const auto data = mixedMap(100, 100, static_cast<int>(state.range(0)));

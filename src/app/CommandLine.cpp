@@ -39,6 +39,8 @@ options:
                                                       inject pointer input ("down", "move", "up", "cancel")
                        fernhost.logs()                the log entries {level=, text=} since the last call
                        fernhost.screen(w, h)          set the headless screen size
+                       fernhost.loadBundle(file)      open an asset bundle file as a Game.ABNode (nil when
+                                                      it cannot be read)
                        fernhost.screenshot(file)      write the last frame drawn to a PNG file (gl)
                        fernhost.drawCalls()           draw calls of the last frame (0 on null)
                        fernhost.profile(on)           time the parts of every frame from now on (or stop)

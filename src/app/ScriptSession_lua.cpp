@@ -1,13 +1,17 @@
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ScriptSession.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/core/FrameProfiler.h"
+#include "engine/core/Log.h"
 #include "engine/lua/Class.h"
 #include "host/HostBindings.h"
+#include "host/update/ABNode.h"
 #include "engine/lua/Registry.h"
 
 namespace fern::app {
@@ -32,6 +36,17 @@ void ScriptSession::bindScriptApi() {
                       return entries;
                   })
         .function("screen", [this](int width, int height) { setScreen(width, height); })
+        // An asset bundle file opened as the resource manager opens downloaded ones (nil, logged, when it
+        // cannot be read).
+        .function("loadBundle",
+                  [](std::string file) -> std::unique_ptr<host::Game::ABNode> {
+                      AssetBundleLoad load = AssetBundle::loadFromFile(file);
+                      if (!load) {
+                          Log::error("fernhost.loadBundle: " + load.error);
+                          return nullptr;
+                      }
+                      return std::make_unique<host::Game::ABNode>(std::move(load.bundle));
+                  })
         .function("screenshot", [this](std::string file) { screenshot(file); })
         .function("drawCalls", [this] { return drawCalls(); })
         .function("profile", [](bool on) { FrameProfiler::setEnabled(on); })

@@ -55,6 +55,7 @@ void bindDeviceBridges(lua_State* L);   // AppsFlyerSDK, AdjustBridge, IDFAManag
 void bindMapData(lua_State* L);   // MapData, MapBaseInfo, the mgd_ records, EnemyDoorInfo, TransDoorInfo
 void bindMapScene(lua_State* L);  // GameMapBehaviour, ColorGridBehaviour
 void bindMapTiles(lua_State* L);  // MapGridBase and the tile kinds
+void bindMapEditing(lua_State* L);  // TouchGridEdit, TouchGridPanel, panelEditRoot
 // geometry
 // CxMath2D with its LINESEG, LINE and Result types under `table`. Not part of the game scripts' API: only
 // fernhost --exec offers it (as fernhost.CxMath2D), to tools and tests.

@@ -1,6 +1,7 @@
 #include "engine/nav/NavComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/nav/AreaTag.h"
 #include "engine/nav/GridGraph.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/nav/RVOController.h"
@@ -39,6 +40,7 @@ void registerNavComponents() {
         .field("desiredSimulationFPS", &RVOSimulator::desiredSimulationFPS)
         .enumField("movementPlane", &RVOSimulator::movementPlane,
                    {{"XZ", AvoidancePlane::XZ}, {"XY", AvoidancePlane::XY}});
+    ComponentRegistry::add<AreaTag>("AreaTag").field("tag", &AreaTag::tag).field("size", &AreaTag::size);
     ComponentRegistry::add<RVOController>("RVOController")
         .field("radius", &RVOController::radius)
         .field("height", &RVOController::height)

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/nav/AreaTag.h"
 #include "engine/nav/GridGraph.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -57,8 +58,10 @@ void Pathfinder::scan() {
     }
     PhysicsWorld* physics = PhysicsWorld::current();
     auto all = graphs();
-    for (size_t i = 0; i < all.size(); ++i)
+    for (size_t i = 0; i < all.size(); ++i) {
         all[i]->scan(physics, static_cast<int>(i));
+        AreaTag::applyAll(*all[i]);
+    }
     ++scanCount_;
 }
 

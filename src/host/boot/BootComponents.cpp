@@ -6,6 +6,7 @@
 #include "host/boot/GameMain.h"
 #include "host/boot/GameManager.h"
 #include "host/boot/Manager.h"
+#include "host/boot/MapEditor.h"
 #include "host/boot/SceneEnter.h"
 #include "host/core/StaticObjects.h"
 #include "host/boot/View.h"
@@ -29,6 +30,14 @@ void registerBootComponents() {
     ComponentRegistry::add<DebugHelper>("DebugHelper");
     ComponentRegistry::add<Manager>("Manager");
     ComponentRegistry::add<View>("View");
+    ComponentRegistry::add<MapEditor>("MapEditor")
+        .enumField("runType", &MapEditor::runType, {{"debugMap", MapEditor::RunType::debugMap}})
+        .field("AssetsName", &MapEditor::AssetsName)
+        .field("GroundIndex", &MapEditor::GroundIndex)
+        .field("NewAssetsName", &MapEditor::NewAssetsName)
+        .field("GameMapT", &MapEditor::GameMapT)
+        .field("MapBH", &MapEditor::MapBH)
+        .field("ArenaFightSwith", &MapEditor::ArenaFightSwith);
 }
 
 void registerHostComponents() {

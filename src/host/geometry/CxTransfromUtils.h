@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -32,6 +34,10 @@ public:
     // overlay canvas without one); (0, 0) without a rectangle or when the camera's ray misses its plane.
     Vector2 ScreenToUI(const RectTransform* rt, Vector2 screenPos) const;
     Vector2 WorldToUI(const RectTransform* rt, Vector3 worldPos) const;
+    // Casts the world camera's ray through the screen point against the layer named targetLayer, at most
+    // maxDistance long: the hit point and true, else (0, 0, 0) and false (also without a world camera).
+    bool ScreenRayToWorld(Vector2 screenPos, const std::string& targetLayer, float maxDistance,
+                          Vector3& point) const;
 
     void awake() override;
     void onDestroy() override;

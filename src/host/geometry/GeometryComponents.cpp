@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "host/geometry/CxTransfromUtils.h"
+#include "host/geometry/PlayerControl.h"
 #include "host/geometry/TargetHolder.h"
 
 namespace fern::host {
@@ -12,6 +13,11 @@ void registerGeometryComponents() {
         .field("TransTargets", &TargetHolder::TransTargets)
         .field("ObjectTargets", &TargetHolder::ObjectTargets);
     ComponentRegistry::add<CxRKeep>("CxRKeep").field("TargetOffset", &CxRKeep::TargetOffset);
+    ComponentRegistry::add<PlayerControl>("PlayerControl")
+        .field("turnSpeed", &PlayerControl::turnSpeed)
+        .field("walkSpeed", &PlayerControl::walkSpeed)
+        .field("agent", &PlayerControl::agent)
+        .field("animation", &PlayerControl::animation);
 }
 
 }  // namespace fern::host

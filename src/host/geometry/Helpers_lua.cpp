@@ -1,6 +1,10 @@
+#include <string>
+#include <tuple>
+
 #include "engine/core/RectTransform.h"
 #include "engine/lua/Class.h"
 #include "host/HostBindings.h"
+#include "host/geometry/CxRayHelper.h"
 #include "host/geometry/CxTransfromUtils.h"
 #include "host/geometry/GeometryComponents.h"
 #include "host/geometry/TargetHolder.h"
@@ -18,7 +22,22 @@ void bindGeometryHelpers(lua_State* L) {
         .method("SetUICamera", &CxTransfromUtils::SetUICamera)
         .method("WorldToScreen", &CxTransfromUtils::WorldToScreen)
         .method("ScreenToUI", &CxTransfromUtils::ScreenToUI)
-        .method("WorldToUI", &CxTransfromUtils::WorldToUI);
+        .method("WorldToUI", &CxTransfromUtils::WorldToUI)
+        // The out point comes back as a second result: ok, point = utils:ScreenRayToWorld(s, "Ground", 500).
+        .method("ScreenRayToWorld",
+                [](const CxTransfromUtils& self, Vector2 screenPos, const std::string& targetLayer,
+                   float maxDistance) {
+                    Vector3 point;
+                    const bool hit = self.ScreenRayToWorld(screenPos, targetLayer, maxDistance, point);
+                    return std::tuple<bool, Vector3>(hit, point);
+                });
+    lua::StaticClass<CxRayHelper>(L, "CxRayHelper")
+        .function("AddRayCastMask", &CxRayHelper::AddRayCastMask)
+        .function("Mask", &CxRayHelper::Mask)
+        .function("HaveColliderBetween", &CxRayHelper::HaveColliderBetween)
+        .function("ColliderPointBetween", &CxRayHelper::ColliderPointBetween)
+        .function("ColliderTransBetween", &CxRayHelper::ColliderTransBetween)
+        .function("ColliderTagBetween", &CxRayHelper::ColliderTagBetween);
     lua::Class<TargetHolder>(L, "TargetHolder")
         .base<Component>()
         .field("TransTargets", &TargetHolder::TransTargets)

@@ -1,6 +1,8 @@
 #include "host/map/MapComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "host/map/ColorGridBehaviour.h"
 #include "host/map/EnvironmentObject.h"
 #include "host/map/GameMapBehaviour.h"
@@ -12,6 +14,9 @@
 #include "host/map/MapGridWall.h"
 #include "host/map/MapSceneParts.h"
 #include "host/map/MapSpriteRenderGrid.h"
+#include "host/map/TouchGridEdit.h"
+#include "host/map/TouchGridPanel.h"
+#include "host/map/panelEditRoot.h"
 
 namespace fern::host {
 
@@ -106,11 +111,28 @@ void registerTiles() {
         .field("m_tagIndex", &MapGridLimit::m_tagIndex);
 }
 
+// Route drawing by touch, and the design scene's panel references.
+void registerMapEditing() {
+    ComponentRegistry::add<TouchGridEdit>("TouchGridEdit")
+        .field("MaxMatchDistance", &TouchGridEdit::MaxMatchDistance)
+        .field("maxDis", &TouchGridEdit::maxDis)
+        .field("size", &TouchGridEdit::size)
+        .field("UseOneLine", &TouchGridEdit::UseOneLine);
+    ComponentRegistry::add<TouchGridPanel>("TouchGridPanel").field("m_camera", &TouchGridPanel::m_camera);
+    ComponentRegistry::add<panelEditRoot>("panelEditRoot")
+        .field("panelRoot", &panelEditRoot::panelRoot)
+        .field("UICamera", &panelEditRoot::UICamera);
+}
+
 }  // namespace
 
 void registerMapComponents() {
+    // Map scenes and tile templates carry colliders, a pathfinding system and area tags.
+    registerPhysicsComponents();
+    registerNavComponents();
     registerMapScene();
     registerTiles();
+    registerMapEditing();
 }
 
 }  // namespace fern::host

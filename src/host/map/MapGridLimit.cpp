@@ -1,5 +1,8 @@
 #include "host/map/MapGridLimit.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/nav/AreaTag.h"
+#include "engine/nav/Pathfinder.h"
 #include "host/map/MapCast.h"
 #include "host/map/MapRecords.h"
 
@@ -24,9 +27,11 @@ void MapGridLimit::Copy(const MapGridBase& grid) {
 }
 
 void MapGridLimit::SetTag() {
-    // The area tag lives on the pathfinding package's area-tagging component, which this build does not have
-    // yet: there is no active pathfinding system, and the rule then sets nothing. The tile keeps its index
-    // for the next scan to read.
+    // Without an active pathfinding system the index only stays on the tile; the tag reaches the nodes at
+    // the next scan either way.
+    const Pathfinder* pathfinder = Pathfinder::active();
+    if (!pathfinder || !pathfinder->isActiveAndEnabled()) return;
+    if (AreaTag* area = getComponent<AreaTag>()) area->tag = m_tagIndex;
 }
 
 }  // namespace fern::host

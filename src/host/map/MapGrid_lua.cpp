@@ -53,7 +53,11 @@ void bindMapScene(lua_State* L) {
         .field("MapDesignHeight", &GameMapBehaviour::MapDesignHeight)
         .field("CameraSize", &GameMapBehaviour::CameraSize)
         .field("CameraDistance", &GameMapBehaviour::CameraDistance)
-        .field("CameraRotation", &GameMapBehaviour::CameraRotation);
+        .field("CameraRotation", &GameMapBehaviour::CameraRotation)
+        .method("Start", &GameMapBehaviour::Start)
+        .method("SetAntialiasing", &GameMapBehaviour::SetAntialiasing)
+        .method("SetBloomEnable", &GameMapBehaviour::SetBloomEnable)
+        .method("SetRVOFPS", &GameMapBehaviour::SetRVOFPS);
     // The editor drawing fields stay with the design tools.
     lua::Class<ColorGridBehaviour>(L, "ColorGridBehaviour")
         .base<Component>()
@@ -158,6 +162,7 @@ void registerMapBindings(lua_State* L) {
     bindMapData(L);
     bindMapScene(L);
     bindMapTiles(L);
+    bindMapEditing(L);
 }
 
 }  // namespace fern::host

@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTextureFormat.h"
 #include "engine/render/Texture.h"
+#include "host/map/MapCameraEffects.h"
 #include "host/render/PostProcessProperty.h"
 
 namespace fern::host {
@@ -25,7 +26,7 @@ namespace fern::host {
 // (ambient occlusion, volumetric fog) run after the camera's opaque image effects. A missing shader leaves
 // its material empty and its effect off. Keywords, material values and command buffers change only in
 // UpdatePostProcess; the chain reads the on/off switches and a few values from the record every frame.
-class VirazoZuvoZizeded : public Component {
+class VirazoZuvoZizeded : public Component, public MapCameraEffects {
 public:
     FERN_OBJECT(VirazoZuvoZizeded, Component)
 
@@ -66,6 +67,9 @@ public:
     void onDestroy() override;
 
     void SetProperty(const Property& property);
+    // The map root's switches (VirazoZuvoZizededMapSwitches.cpp).
+    void SetMapAntialiasing(bool on, int level) override;
+    void SetMapBloom(bool on) override;
     void UpdatePostProcess();
     void RenderImage(RenderTexture* source, RenderTexture* destination, bool isBlitCamera);
     void CreateLutTex();

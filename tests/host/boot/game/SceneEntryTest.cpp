@@ -1,4 +1,5 @@
 #include "BootFixture.h"
+#include "host/boot/MapEditor.h"
 
 namespace fern::host::test {
 namespace {
@@ -75,6 +76,38 @@ TEST_F(BootTest, ASceneOpenedDirectlyBootsInItsDebugMode) {
         if (c.boots) {
             EXPECT_EQ(global<int>("GameMain", "debugMode"), c.mode) << "scripts read the mode";
         }
+        engine.reset();
+        Game::DataConfigManager::DestroyInstance();
+        native::resetEngineForTests();
+    }
+}
+
+TEST_F(BootTest, AMapDesignSceneBootsArmyDebugOnItsMapAndStaysAtTheOrigin) {
+    EXPECT_EQ(MapEditor::MapName("map_12.asset"), "map_12");
+    EXPECT_EQ(MapEditor::MapName("a.asset.asset"), "a");
+    struct Case {
+        const char* assets;
+        int mode;
+        const char* map;
+    } cases[] = {{"map_12.asset", 1, "map_12"}, {"", 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("AssetsName '") + c.assets + "'");
+        start();
+        nlohmann::json editor = {{"type", "MapEditor"}, {"AssetsName", c.assets}, {"runType", "debugMap"}};
+        nlohmann::json transform = {{"type", "Transform"}, {"localPosition", {3, 4, 5}}, {"localScale", {2, 2, 2}}};
+        nlohmann::json scene = {{"format", 1},
+                                {"objects", {{{"name", "Editor"}, {"components", {transform, editor}}}}}};
+        writeScene("Design", scene.dump());
+        std::string error;
+        ASSERT_TRUE(engine->scenes().loadSceneImmediate("Design", &error)) << error;
+        step(30);
+        GameManager* m = GameManager::Instance();
+        EXPECT_EQ(m->DebugMode(), c.mode);
+        EXPECT_EQ(m->DebugMap(), c.map);
+        SceneObject* object = SceneObject::find("Editor");
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->transform()->position().x, 0.0f);
+        EXPECT_EQ(object->transform()->localScale().y, 1.0f);
         engine.reset();
         Game::DataConfigManager::DestroyInstance();
         native::resetEngineForTests();
