@@ -1,9 +1,13 @@
 #include "host/update/ResourceDownload.h"
 
 #include <algorithm>
+#include <charconv>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/AsciiCase.h"
@@ -25,11 +29,77 @@ DownloadLimits DownloadLimits::fromSettings() {
     return limits;
 }
 
+namespace {
+
+constexpr std::string_view kPartialMark = ".tmp-resume";
+
+// "bytes <first>-<last>/<total>" continuing the partial file at `offset`, up to the file's last byte.
+bool rangeContinues(const std::optional<std::string>& contentRange, std::uint64_t offset,
+                    std::uint64_t size) {
+    if (!contentRange) return false;
+    std::string_view range = *contentRange;
+    if (!range.starts_with("bytes ")) return false;
+    range.remove_prefix(6);
+    std::uint64_t first = 0, last = 0, total = 0;
+    const char* p = range.data();
+    const char* end = range.data() + range.size();
+    auto number = [&](std::uint64_t& out) {
+        const auto [next, ec] = std::from_chars(p, end, out);
+        if (ec != std::errc()) return false;
+        p = next;
+        return true;
+    };
+    auto expect = [&](char c) {
+        if (p == end || *p != c) return false;
+        ++p;
+        return true;
+    };
+    return number(first) && expect('-') && number(last) && expect('/') && number(total) && p == end &&
+           first == offset && last + 1 == size && total == size;
+}
+
+// Feeds the bytes already in the partial file to the hash; false when they cannot be read.
+bool hashPartial(const std::filesystem::path& path, std::uint64_t bytes, Md5Stream& md5) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    while (bytes > 0 && in) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, buffer.size()));
+        in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(n));
+        if (static_cast<std::size_t>(in.gcount()) != n) return false;
+        md5.add({buffer.data(), n});
+        bytes -= n;
+    }
+    return bytes == 0;
+}
+
+void markStoreFailure(DownloadOutcome& outcome, const std::string& why) {
+    outcome.failure = DownloadOutcome::Failure::Store;
+    outcome.error = why;
+}
+
+}  // namespace
+
+std::filesystem::path partialDownloadPath(const std::filesystem::path& target) {
+    // The ".<name>.tmp-" shape makes it one of the host's own names, which no manifest can target, and one
+    // that the start-up sweep of dead writers' temporaries leaves alone (it names no process).
+    return target.parent_path() / ("." + target.filename().string() + std::string(kPartialMark));
+}
+
 // The body's way to the disk, hashed on the way. Shared with the request's sink. (Not file-local: it lives in
 // a coroutine frame.)
 struct DownloadBodyStore {
     AtomicFileWriter file;
     Md5Stream md5;
+    std::uint64_t offset = 0;   // bytes of the file that were there before this answer's body
+    bool checked = false;       // the answer's form was checked at its first body bytes
+    bool rangeRefused = false;  // a partial answer that does not continue the partial file
+    bool oversized = false;     // more bytes came than the file has: the answer is not the file
+    // Empties the partial file and the hash: the next bytes are the file's first.
+    bool restart(std::string* error) {
+        md5.reset();
+        offset = 0;
+        return file.restart(error);
+    }
 };
 
 Routine downloadFile(std::string source, std::filesystem::path target, FilesConfig::NodePtr node,
@@ -37,47 +107,114 @@ Routine downloadFile(std::string source, std::filesystem::path target, FilesConf
     outcome = DownloadOutcome{};
     auto store = std::make_shared<DownloadBodyStore>();
     std::string error;
-    if (!ensureDirectory(target.parent_path(), &error) || !store->file.open(target, &error)) {
-        outcome.failure = DownloadOutcome::Failure::Store;
-        outcome.error = error;
+    const std::uint64_t size = node->size > 0 ? static_cast<std::uint64_t>(node->size) : 0;
+    if (!ensureDirectory(target.parent_path(), &error) ||
+        !store->file.openResumable(target, partialDownloadPath(target), &error)) {
+        markStoreFailure(outcome, error);
         co_return;
     }
-
-    auto request = WebRequest::get(source);
-    // More bytes than the manifest allows can never be the file: the transfer stops at the first one.
-    if (node->size > 0) request->setMaxBodyBytes(static_cast<std::uint64_t>(node->size));
-    request->setMinimumRate(limits.minimumRate, limits.rateWindow);
-    request->setBodySink([store](std::span<const std::uint8_t> chunk, std::string& sinkError) {
-        store->md5.add(chunk);
-        return store->file.write(chunk, &sinkError);
-    });
-    request->send();
-    while (!request->isDone()) {
-        co_await endOfFrame();
-        if (progress) progress(request->bytesReceived());
-        if (!request->isDone()) co_await nextFrame();
+    // The bytes a cut-off transfer left continue where they stopped; a file of unknown size, or more bytes
+    // than the file has, or bytes that cannot be read, start again.
+    store->offset = store->file.size();
+    if (store->offset > 0 && (size == 0 || store->offset > size ||
+                              !hashPartial(partialDownloadPath(target), store->offset, store->md5))) {
+        if (!store->restart(&error)) {
+            markStoreFailure(outcome, error);
+            co_return;
+        }
     }
+    outcome.resumedFrom = store->offset;
 
-    outcome.status = request->status();
-    outcome.received = request->bytesReceived();
-    if (!request->error().empty()) {
-        outcome.failure = DownloadOutcome::Failure::Transfer;
-        outcome.error = source + ": " + request->error();
-    } else if (outcome.received == 0) {
-        outcome.failure = DownloadOutcome::Failure::Transfer;
-        outcome.error = "no bytes received for " + source;
-    } else if (node->size > 0 && outcome.received != static_cast<std::uint64_t>(node->size)) {
-        outcome.failure = DownloadOutcome::Failure::Size;
-        outcome.error = source + ": received " + std::to_string(outcome.received) + " bytes, the manifest says " +
-                        std::to_string(node->size);
-    } else if (const std::string got = store->md5.hexDigest(); got != asciiLower(node->hash)) {
-        outcome.failure = DownloadOutcome::Failure::Hash;
-        outcome.error = source + ": MD5 " + got + " does not match the manifest's " + node->hash;
-    } else if (!store->file.commit(&error)) {
-        outcome.failure = DownloadOutcome::Failure::Store;
-        outcome.error = error;
+    // At most two passes: one that continues the partial file, and a whole download when its bytes turn out
+    // not to be the file's (or the server answers the range wrongly).
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint64_t offset = store->offset;
+        store->checked = false;
+        store->rangeRefused = false;
+        store->oversized = false;
+        std::unique_ptr<WebRequest> request;
+        if (offset == 0 || offset < size) {
+            request = WebRequest::get(source);
+            if (offset > 0) request->setRequestHeader("Range", "bytes=" + std::to_string(offset) + "-");
+            // More bytes than the manifest allows can never be the file: the transfer stops at the first one.
+            if (size > 0) request->setMaxBodyBytes(size);
+            request->setMinimumRate(limits.minimumRate, limits.rateWindow);
+            WebRequest* answer = request.get();
+            request->setBodySink([store, answer, size](std::span<const std::uint8_t> chunk,
+                                                       std::string& sinkError) {
+                const int status = answer->status();
+                // An error page is not the file: the partial file keeps its bytes.
+                if (status >= 300) return true;
+                if (!store->checked) {
+                    store->checked = true;
+                    if (status == 206) {
+                        if (store->offset == 0 ||
+                            !rangeContinues(answer->responseHeader("Content-Range"), store->offset, size)) {
+                            store->rangeRefused = true;
+                            sinkError = "the server's partial answer does not continue the partial file";
+                            return false;
+                        }
+                    } else if (store->offset > 0 && !store->restart(&sinkError)) {
+                        return false;  // the whole file came instead of the rest, and it cannot start over
+                    }
+                }
+                if (size > 0 && store->file.size() + chunk.size() > size) {
+                    store->oversized = true;
+                    sinkError = "the answer is larger than " + std::to_string(size) + " bytes";
+                    return false;
+                }
+                store->md5.add(chunk);
+                return store->file.write(chunk, &sinkError);
+            });
+            request->send();
+            while (!request->isDone()) {
+                co_await endOfFrame();
+                if (progress) progress(store->file.size());
+                if (!request->isDone()) co_await nextFrame();
+            }
+            outcome.status = request->status();
+            outcome.transferred += request->bytesReceived();
+        }
+        outcome.received = store->file.size();
+        // The partial file is not what the server has: start again from nothing.
+        const bool resumed = store->offset > 0;
+        if (request && (store->rangeRefused || request->status() == 416)) {
+            if (store->restart(&error)) continue;
+            markStoreFailure(outcome, error);
+            co_return;
+        }
+        if (request && !request->error().empty()) {
+            outcome.failure = DownloadOutcome::Failure::Transfer;
+            outcome.error = source + ": " + request->error();
+            // The bytes of a cut-off transfer stay in the partial file for the next attempt; those of an
+            // answer longer than the file are not the file's.
+            if (store->oversized || request->exceededBodyLimit()) store->file.abandon();
+            co_return;
+        }
+        if (outcome.received == 0) {
+            outcome.failure = DownloadOutcome::Failure::Transfer;
+            outcome.error = "no bytes received for " + source;
+            co_return;
+        }
+        if (size > 0 && outcome.received != size) {
+            if (resumed && store->restart(&error)) continue;
+            outcome.failure = DownloadOutcome::Failure::Size;
+            outcome.error = source + ": received " + std::to_string(outcome.received) +
+                            " bytes, the manifest says " + std::to_string(size);
+        } else if (const std::string got = store->md5.hexDigest(); got != asciiLower(node->hash)) {
+            if (resumed && store->restart(&error)) continue;
+            outcome.failure = DownloadOutcome::Failure::Hash;
+            outcome.error = source + ": MD5 " + got + " does not match the manifest's " + node->hash;
+        } else if (!store->file.commit(&error)) {
+            markStoreFailure(outcome, error);
+        }
+        // A failed download leaves the target as it was; bytes that are not the file go with the store.
+        store->file.abandon();
+        co_return;
     }
-    // A failed download leaves the target as it was; the temporary file goes with the store.
+    // Even the whole download was answered as a part of something else.
+    outcome.failure = DownloadOutcome::Failure::Transfer;
+    outcome.error = source + ": the server answers with parts of the file that do not fit together";
     store->file.abandon();
 }
 

@@ -30,15 +30,25 @@ struct DownloadOutcome {
     Failure failure = Failure::None;
     int status = 0;  // the HTTP status, 0 without an answer
     std::string error;
-    std::uint64_t received = 0;
+    std::uint64_t received = 0;  // bytes of the file at the end (those taken from the partial file included)
+    std::uint64_t resumedFrom = 0;  // bytes the partial file of an earlier attempt held at the start
+    std::uint64_t transferred = 0;  // body bytes that came over the network for this attempt
     bool ok() const { return failure == Failure::None; }
 };
 
-// Fetches `source` into `target` for a manifest node. The body goes to a temporary file next to the target
-// as it arrives (memory stays small whatever the server sends); the transfer stops as soon as more bytes
-// arrive than the node's size, or the rate stays below the minimum; only a body of exactly the node's size
-// and MD5 replaces the target, in one rename. A node without a size (0) is held to the setting
-// "web_max_answer_bytes". `progress` hears the bytes received so far once per frame.
+// Fetches `source` into `target` for a manifest node. The body goes to the partial file beside the target
+// (partialDownloadPath) as it arrives, so memory stays small whatever the server sends. A transfer that stops
+// part-way leaves its bytes there, across restarts too, and the next attempt asks only for the rest (an HTTP
+// range request). A server that answers with the whole file (200) is taken from its first byte; bytes that
+// turn out not to be the file's (a failed check after a resumed transfer, a range answer that does not
+// continue the partial file, 416) are dropped for one whole download. The transfer stops as soon as more
+// bytes arrive than the node's size, or the rate stays below the minimum; only a file of exactly the node's
+// size and MD5 replaces the target, in one rename. A node without a size (0) is held to the setting
+// "web_max_answer_bytes" and is never resumed. `progress` hears the bytes of the file stored so far once per
+// frame.
+// ".<name>.tmp-resume" beside the target: a host-owned name (no manifest can target it).
+std::filesystem::path partialDownloadPath(const std::filesystem::path& target);
+
 Routine downloadFile(std::string source, std::filesystem::path target, Update_1_2::FilesConfig::NodePtr node,
                      DownloadLimits limits, std::function<void(std::uint64_t)> progress, DownloadOutcome& outcome);
 
