@@ -86,6 +86,11 @@ public:
             if (order_[i] == path) asked.push_back(ranges_[i]);
         return asked;
     }
+    // The most requests answered at the same moment (counted while an answer waits out its delay).
+    int maxInFlight() const {
+        std::lock_guard lock(mutex_);
+        return maxInFlight_;
+    }
     // Body bytes sent in all (cut answers count what went out before the cut).
     std::uint64_t bytesSent() const {
         std::lock_guard lock(mutex_);
@@ -117,7 +122,18 @@ private:
         }
         // Ranges are this server's to answer (or ignore); the library would cut the body on its own.
         const_cast<httplib::Request&>(req).ranges.clear();
-        if (a.delayMs > 0 && !pause(a.delayMs)) return;
+        if (a.delayMs > 0) {
+            {
+                std::lock_guard lock(mutex_);
+                maxInFlight_ = std::max(maxInFlight_, ++inFlight_);
+            }
+            const bool answered = pause(a.delayMs);
+            {
+                std::lock_guard lock(mutex_);
+                --inFlight_;
+            }
+            if (!answered) return;
+        }
         res.status = a.status;
         if (a.ranges && a.status == 200) {
             const std::string range = req.get_header_value("Range");
@@ -191,6 +207,8 @@ private:
     std::vector<std::string> order_;
     std::vector<std::string> ranges_;
     std::uint64_t sent_ = 0;
+    int inFlight_ = 0;
+    int maxInFlight_ = 0;
     bool stopping_ = false;
 };
 

@@ -481,7 +481,9 @@ Routine UpdateScene::_IEUpdateResource(std::string assetUrl, std::vector<NodePtr
         if (m_updatePanel)
             m_updatePanel->SetProcess(total > 0 ? static_cast<float>(static_cast<double>(done) / total) : 1.0f);
     };
-    hooks.stored = [this, languageFile](const NodePtr& node) { return recordRequired(node, languageFile); };
+    hooks.stored = [this, languageFile](const NodePtr& node, bool moreReady) {
+        return recordRequired(node, languageFile, moreReady);
+    };
     hooks.failed = [](const NodePtr&, const DownloadOutcome& outcome) {
         Log::error("UpdateScene: download failed: " + outcome.error);
     };
@@ -495,10 +497,11 @@ Routine UpdateScene::_IEUpdateResource(std::string assetUrl, std::vector<NodePtr
                                                                               : E_update::down_failed);
 }
 
-Routine UpdateScene::recordRequired(NodePtr node, std::string languageFile) {
+Routine UpdateScene::recordRequired(NodePtr node, std::string languageFile, bool moreReady) {
     if (node->fileName == languageFile) needReloadLanguage = true;
     m_resourceManager->ChangeFilePosition(node->fileName, UpdateConfig::ResPosition::PosOutApp);
-    co_await endOfFrame();
+    // The next file is here already: it goes on in this frame (the manifest saves are spaced anyway).
+    if (!moreReady) co_await endOfFrame();
 }
 
 void UpdateScene::onUpdateFinished(E_update result) {

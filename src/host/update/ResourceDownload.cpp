@@ -5,9 +5,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/AsciiCase.h"
@@ -94,6 +97,7 @@ struct DownloadBodyStore {
     bool checked = false;       // the answer's form was checked at its first body bytes
     bool rangeRefused = false;  // a partial answer that does not continue the partial file
     bool oversized = false;     // more bytes came than the file has: the answer is not the file
+    bool hashing = true;        // a prefetch leaves the hash to the download that takes the file over
     // Empties the partial file and the hash: the next bytes are the file's first.
     bool restart(std::string* error) {
         md5.reset();
@@ -101,6 +105,51 @@ struct DownloadBodyStore {
         return file.restart(error);
     }
 };
+
+// Sends the request for what `store`'s partial file still lacks: the rest from its size with a range request,
+// or the whole file. The body goes into the partial file as it arrives: a whole answer (200) starts the file
+// again, a range answer must continue exactly where the partial file ends, an error page is dropped, and more
+// bytes than the file has stop the transfer.
+std::unique_ptr<WebRequest> startPartialTransfer(std::shared_ptr<DownloadBodyStore> store,
+                                                 const std::string& source, std::uint64_t size,
+                                                 const DownloadLimits& limits) {
+    store->checked = false;
+    store->rangeRefused = false;
+    store->oversized = false;
+    auto request = WebRequest::get(source);
+    if (store->offset > 0) request->setRequestHeader("Range", "bytes=" + std::to_string(store->offset) + "-");
+    // More bytes than the manifest allows can never be the file: the transfer stops at the first one.
+    if (size > 0) request->setMaxBodyBytes(size);
+    request->setMinimumRate(limits.minimumRate, limits.rateWindow);
+    WebRequest* answer = request.get();
+    request->setBodySink([store, answer, size](std::span<const std::uint8_t> chunk, std::string& sinkError) {
+        const int status = answer->status();
+        // An error page is not the file: the partial file keeps its bytes.
+        if (status >= 300) return true;
+        if (!store->checked) {
+            store->checked = true;
+            if (status == 206) {
+                if (store->offset == 0 ||
+                    !rangeContinues(answer->responseHeader("Content-Range"), store->offset, size)) {
+                    store->rangeRefused = true;
+                    sinkError = "the server's partial answer does not continue the partial file";
+                    return false;
+                }
+            } else if (store->offset > 0 && !store->restart(&sinkError)) {
+                return false;  // the whole file came instead of the rest, and it cannot start over
+            }
+        }
+        if (size > 0 && store->file.size() + chunk.size() > size) {
+            store->oversized = true;
+            sinkError = "the answer is larger than " + std::to_string(size) + " bytes";
+            return false;
+        }
+        if (store->hashing) store->md5.add(chunk);
+        return store->file.write(chunk, &sinkError);
+    });
+    request->send();
+    return request;
+}
 
 Routine downloadFile(std::string source, std::filesystem::path target, FilesConfig::NodePtr node,
                      DownloadLimits limits, std::function<void(std::uint64_t)> progress, DownloadOutcome& outcome) {
@@ -129,44 +178,9 @@ Routine downloadFile(std::string source, std::filesystem::path target, FilesConf
     // not to be the file's (or the server answers the range wrongly).
     for (int pass = 0; pass < 2; ++pass) {
         const std::uint64_t offset = store->offset;
-        store->checked = false;
-        store->rangeRefused = false;
-        store->oversized = false;
         std::unique_ptr<WebRequest> request;
         if (offset == 0 || offset < size) {
-            request = WebRequest::get(source);
-            if (offset > 0) request->setRequestHeader("Range", "bytes=" + std::to_string(offset) + "-");
-            // More bytes than the manifest allows can never be the file: the transfer stops at the first one.
-            if (size > 0) request->setMaxBodyBytes(size);
-            request->setMinimumRate(limits.minimumRate, limits.rateWindow);
-            WebRequest* answer = request.get();
-            request->setBodySink([store, answer, size](std::span<const std::uint8_t> chunk,
-                                                       std::string& sinkError) {
-                const int status = answer->status();
-                // An error page is not the file: the partial file keeps its bytes.
-                if (status >= 300) return true;
-                if (!store->checked) {
-                    store->checked = true;
-                    if (status == 206) {
-                        if (store->offset == 0 ||
-                            !rangeContinues(answer->responseHeader("Content-Range"), store->offset, size)) {
-                            store->rangeRefused = true;
-                            sinkError = "the server's partial answer does not continue the partial file";
-                            return false;
-                        }
-                    } else if (store->offset > 0 && !store->restart(&sinkError)) {
-                        return false;  // the whole file came instead of the rest, and it cannot start over
-                    }
-                }
-                if (size > 0 && store->file.size() + chunk.size() > size) {
-                    store->oversized = true;
-                    sinkError = "the answer is larger than " + std::to_string(size) + " bytes";
-                    return false;
-                }
-                store->md5.add(chunk);
-                return store->file.write(chunk, &sinkError);
-            });
-            request->send();
+            request = startPartialTransfer(store, source, size, limits);
             while (!request->isDone()) {
                 co_await endOfFrame();
                 if (progress) progress(store->file.size());
@@ -218,11 +232,117 @@ Routine downloadFile(std::string source, std::filesystem::path target, FilesConf
     store->file.abandon();
 }
 
+int downloadConcurrency() {
+    Engine* engine = Engine::current();
+    const int wanted = engine ? engine->settings().getInt("download_concurrency", 1) : 1;
+    return std::clamp(wanted, 1, kMaxDownloadConcurrency);
+}
+
+// The files behind the front of the queue, fetched into their partial files while the loop is busy with the
+// front one. Each file's download in order then finds its bytes there (or continues them), checks and stores
+// it: what the loop reports, and when, stays as without it. (Not file-local: it lives in a coroutine frame.)
+class DownloadPrefetch {
+public:
+    DownloadPrefetch(std::size_t width, std::string assetsUrl, std::filesystem::path folder,
+                     DownloadLimits limits)
+        : width_(width), assetsUrl_(std::move(assetsUrl)), folder_(std::move(folder)), limits_(limits) {}
+
+    // Keeps up to width - 1 transfers going for the first files behind the front of `queue` that still lack
+    // bytes. A file is fetched ahead once per place in the queue: a failure is left to its download in order.
+    void fill(const std::vector<FilesConfig::NodePtr>& queue) {
+        settle();
+        const std::size_t reach = std::min(queue.size(), width_ * 4);
+        for (std::size_t i = 1; i < reach && running_.size() + 1 < width_; ++i) {
+            const FilesConfig::NodePtr& node = queue[i];
+            if (node->size <= 0 || !FilesConfig::StorableFileName(node->fileName) ||
+                !tried_.insert(node.get()).second)
+                continue;
+            const std::filesystem::path target = folder_ / node->fileName;
+            auto store = std::make_shared<DownloadBodyStore>();
+            store->hashing = false;
+            std::string error;
+            if (!ensureDirectory(target.parent_path(), &error) ||
+                !store->file.openResumable(target, partialDownloadPath(target), &error))
+                continue;
+            store->offset = store->file.size();
+            const auto size = static_cast<std::uint64_t>(node->size);
+            if (store->offset >= size) continue;  // complete already, or not the file's: the download decides
+            running_.push_back(
+                {node, store, startPartialTransfer(store, assetsUrl_ + node->HashFileName(), size, limits_)});
+        }
+    }
+    // Whether a transfer of the node is still writing its partial file.
+    bool fetching(const FilesConfig::NodePtr& node) const {
+        return std::any_of(running_.begin(), running_.end(),
+                           [&](const Transfer& t) { return t.node == node && !t.request->isDone(); });
+    }
+    std::uint64_t storedBytes(const FilesConfig::NodePtr& node) const {
+        for (const Transfer& t : running_)
+            if (t.node == node) return t.store->file.size();
+        return 0;
+    }
+    // Whether the node's bytes are all in its partial file, its fetch over: its download needs no frame.
+    bool ready(const FilesConfig::NodePtr& node) const {
+        if (node->size <= 0 || fetching(node) || !FilesConfig::StorableFileName(node->fileName)) return false;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(partialDownloadPath(folder_ / node->fileName), ec);
+        return !ec && size == static_cast<std::uint64_t>(node->size);
+    }
+    // How the node's fetch ahead failed, as its download would have failed: the download in order reports
+    // that instead of asking again, so a failure is heard as without the fetch ahead.
+    std::optional<DownloadOutcome> takeFailure(const FilesConfig::NodePtr& node) {
+        settle();
+        auto it = failures_.find(node.get());
+        if (it == failures_.end()) return std::nullopt;
+        DownloadOutcome outcome = std::move(it->second);
+        failures_.erase(it);
+        return outcome;
+    }
+    // After a failed download in order, a later place in the queue may fetch the node ahead again.
+    void forget(const FilesConfig::NodePtr& node) { tried_.erase(node.get()); }
+
+private:
+    struct Transfer {
+        FilesConfig::NodePtr node;
+        std::shared_ptr<DownloadBodyStore> store;
+        std::unique_ptr<WebRequest> request;
+    };
+    // Ends the finished transfers, keeping their failures. An answer that did not fit the partial file (a
+    // range it does not continue, 416) is no failure: the download in order starts the file again.
+    void settle() {
+        std::erase_if(running_, [this](Transfer& t) {
+            if (!t.request->isDone()) return false;
+            const WebRequest& request = *t.request;
+            if (!request.error().empty() && !t.store->rangeRefused && request.status() != 416) {
+                DownloadOutcome& outcome = failures_[t.node.get()];
+                outcome.failure = DownloadOutcome::Failure::Transfer;
+                outcome.status = request.status();
+                outcome.error = assetsUrl_ + t.node->HashFileName() + ": " + request.error();
+                outcome.resumedFrom = t.store->offset;
+                outcome.transferred = request.bytesReceived();
+                outcome.received = t.store->file.size();
+                if (t.store->oversized || request.exceededBodyLimit()) t.store->file.abandon();
+            }
+            return true;
+        });
+    }
+    std::size_t width_;
+    std::string assetsUrl_;
+    std::filesystem::path folder_;
+    DownloadLimits limits_;
+    std::vector<Transfer> running_;
+    std::unordered_set<const FilesConfig::FileNode*> tried_;
+    std::unordered_map<const FilesConfig::FileNode*, DownloadOutcome> failures_;
+};
+
 Routine runDownloads(Ref<Component> owner, std::vector<FilesConfig::NodePtr>& queue, std::string assetsUrl,
                      std::filesystem::path folder, DownloadHooks hooks, DownloadPolicy policy,
                      DownloadRunResult& result) {
     result = DownloadRunResult{};
     const DownloadLimits limits = DownloadLimits::fromSettings();
+    const auto width =
+        static_cast<std::size_t>(policy.concurrency > 0 ? policy.concurrency : downloadConcurrency());
+    DownloadPrefetch prefetch(width, assetsUrl, folder, limits);
     while (!queue.empty()) {
         FilesConfig::NodePtr node = queue.front();
         queue.erase(queue.begin());
@@ -240,16 +360,32 @@ Routine runDownloads(Ref<Component> owner, std::vector<FilesConfig::NodePtr>& qu
                             "\": its name could leave the writable folder or names one of the host's own files";
         } else {
             if (policy.startDelay > 0) co_await seconds(policy.startDelay);
-            std::function<void(std::uint64_t)> progress;
-            if (hooks.progress) progress = std::bind_front(hooks.progress, node);
-            co_await downloadFile(source, target, node, limits, std::move(progress), outcome);
+            // Each frame of the wait also keeps the transfers ahead going.
+            std::function<void(std::uint64_t)> progress = [&](std::uint64_t received) {
+                if (width > 1) prefetch.fill(queue);
+                if (hooks.progress) hooks.progress(node, received);
+            };
+            if (width > 1) prefetch.fill(queue);
+            while (prefetch.fetching(node)) {
+                co_await endOfFrame();
+                progress(prefetch.storedBytes(node));
+                if (!owner.alive()) co_return;
+                if (prefetch.fetching(node)) co_await nextFrame();
+            }
+            if (std::optional<DownloadOutcome> failed = prefetch.takeFailure(node))
+                outcome = std::move(*failed);
+            else
+                co_await downloadFile(source, target, node, limits, progress, outcome);
         }
 
         if (outcome.ok()) {
-            if (hooks.stored) co_await hooks.stored(node);
+            // The next file's bytes are here already: record this one without waiting on the disk.
+            const bool moreReady = width > 1 && !queue.empty() && prefetch.ready(queue.front());
+            if (hooks.stored) co_await hooks.stored(node, moreReady);
             if (!owner.alive()) co_return;
             continue;
         }
+        prefetch.forget(node);
         // A refused node can never succeed: it is dropped, not retried.
         const bool requeue = policy.retryDelay && outcome.failure != DownloadOutcome::Failure::Refused;
         if (requeue) queue.push_back(node);

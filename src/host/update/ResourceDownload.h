@@ -54,15 +54,18 @@ Routine downloadFile(std::string source, std::filesystem::path target, Update_1_
 
 // The one download loop of the host, shared by the start-up update (required files) and the resource
 // manager's background download (the rest). It takes nodes from the front of `queue` one at a time (the
-// queue may be reordered between files), downloads each with downloadFile into `folder`, and tells the
+// queue may be reordered between files; with a concurrency above one, the files behind the front are
+// fetched ahead), downloads each with downloadFile into `folder`, and tells the
 // caller through the hooks. Hooks may call scripts, and a script may destroy `owner`: after each hook the
 // loop ends at once, touching nothing, when the owner is gone.
 struct DownloadHooks {
     using NodePtr = Update_1_2::FilesConfig::NodePtr;
     std::function<void(const NodePtr&, const std::string& source, const std::string& target)> started;
     std::function<void(const NodePtr&, std::uint64_t received)> progress;
-    // The file replaced its target: record it (position, manifest). The loop waits for the routine.
-    std::function<Routine(const NodePtr&)> stored;
+    // The file replaced its target: record it (position, manifest). The loop waits for the routine. With
+    // `moreReady` the next file's bytes are all here already: the record may leave the disk for the next one
+    // (a later record saves both), so that a batch of small files costs no frame each.
+    std::function<Routine(const NodePtr&, bool moreReady)> stored;
     std::function<void(const NodePtr&, const DownloadOutcome&)> failed;
     // The wait after a failure is over and the next file is about to start.
     std::function<void(const NodePtr&)> retrying;
@@ -74,7 +77,15 @@ struct DownloadPolicy {
     std::optional<double> retryDelay;
     // A wait before each file (development builds of the background download).
     double startDelay = 0;
+    // Files in flight at once (0: the setting "download_concurrency", default 1). The files behind the front
+    // are fetched ahead into their partial files; each is still checked, stored, recorded and reported in
+    // queue order, one after the other, exactly as with one.
+    int concurrency = 0;
 };
+
+inline constexpr int kMaxDownloadConcurrency = 16;
+// The setting "download_concurrency", clamped to 1..kMaxDownloadConcurrency.
+int downloadConcurrency();
 
 struct DownloadRunResult {
     bool complete = false;         // every file of the queue was stored
