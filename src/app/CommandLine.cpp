@@ -41,6 +41,9 @@ options:
                        fernhost.screen(w, h)          set the headless screen size
                        fernhost.screenshot(file)      write the last frame drawn to a PNG file (gl)
                        fernhost.drawCalls()           draw calls of the last frame (0 on null)
+                       fernhost.stats()               {lua_kb=, objects=, open_files=, resident_kb=}
+                       fernhost.download(manifest, f) download every file of a manifest file from res_url
+                                                      in the background; f hears it as a resource listener
                        fernhost.CxMath2D              the plane geometry library (tools only)
                        fernhost.classes()             every bound class: name, kind and member names
                      and fernhost.sdk drives the simulated vendor SDKs (events come on later frames):

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessStats.h"
 #include "app/ScriptSession.h"
 #include "engine/lua/Class.h"
-#include "host/HostBindings.h"
 #include "engine/lua/Registry.h"
+#include "host/HostBindings.h"
 
 namespace fern::app {
 
@@ -33,6 +34,21 @@ void ScriptSession::bindScriptApi() {
         .function("screen", [this](int width, int height) { setScreen(width, height); })
         .function("screenshot", [this](std::string file) { screenshot(file); })
         .function("drawCalls", [this] { return drawCalls(); })
+        // What the soak test bounds: the script heap, the live scene objects, open files, resident memory.
+        .function("stats",
+                  [this, L] {
+                      const ProcessStats process = readProcessStats();
+                      std::map<std::string, double> stats;
+                      stats["lua_kb"] = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
+                      stats["objects"] = static_cast<double>(engine_.world().objectCount());
+                      stats["open_files"] = static_cast<double>(process.openFiles);
+                      stats["resident_kb"] = static_cast<double>(process.residentKB);
+                      return stats;
+                  })
+        .function("download",
+                  [this](std::string manifestFile, lua::LuaFunctionRef listener) {
+                      download(manifestFile, std::move(listener));
+                  })
         .function("classes", [L] {
             // The bound script API, for tools and for tests that walk all of it.
             std::vector<std::map<std::string, std::vector<std::string>>> classes;

@@ -232,6 +232,14 @@ Routine downloadFile(std::string source, std::filesystem::path target, FilesConf
     store->file.abandon();
 }
 
+namespace {
+
+// Files recorded at most between two manifest saves of a concurrent run: what a crash can make a later start
+// download again.
+constexpr int kMaxRecordsPerSave = 64;
+
+}  // namespace
+
 int downloadConcurrency() {
     Engine* engine = Engine::current();
     const int wanted = engine ? engine->settings().getInt("download_concurrency", 1) : 1;
@@ -343,6 +351,7 @@ Routine runDownloads(Ref<Component> owner, std::vector<FilesConfig::NodePtr>& qu
     const auto width =
         static_cast<std::size_t>(policy.concurrency > 0 ? policy.concurrency : downloadConcurrency());
     DownloadPrefetch prefetch(width, assetsUrl, folder, limits);
+    int unsavedRecords = 0;
     while (!queue.empty()) {
         FilesConfig::NodePtr node = queue.front();
         queue.erase(queue.begin());
@@ -379,8 +388,12 @@ Routine runDownloads(Ref<Component> owner, std::vector<FilesConfig::NodePtr>& qu
         }
 
         if (outcome.ok()) {
-            // The next file's bytes are here already: record this one without waiting on the disk.
-            const bool moreReady = width > 1 && !queue.empty() && prefetch.ready(queue.front());
+            // The next file is here or on its way: record this one without waiting on the disk (every
+            // kMaxRecordsPerSave files, and whenever the files ahead run out, a record saves the manifest).
+            const bool moreReady = width > 1 && !queue.empty() &&
+                                   (prefetch.ready(queue.front()) || prefetch.fetching(queue.front())) &&
+                                   ++unsavedRecords < kMaxRecordsPerSave;
+            if (!moreReady) unsavedRecords = 0;
             if (hooks.stored) co_await hooks.stored(node, moreReady);
             if (!owner.alive()) co_return;
             continue;

@@ -63,8 +63,9 @@ struct DownloadHooks {
     std::function<void(const NodePtr&, const std::string& source, const std::string& target)> started;
     std::function<void(const NodePtr&, std::uint64_t received)> progress;
     // The file replaced its target: record it (position, manifest). The loop waits for the routine. With
-    // `moreReady` the next file's bytes are all here already: the record may leave the disk for the next one
-    // (a later record saves both), so that a batch of small files costs no frame each.
+    // `moreReady` the next file is here or on its way (fetched ahead): the record may leave the disk to a
+    // later record, which saves them all, so that a run of small files costs no frames each. The manifest on
+    // the disk still never lists a file before it is in place.
     std::function<Routine(const NodePtr&, bool moreReady)> stored;
     std::function<void(const NodePtr&, const DownloadOutcome&)> failed;
     // The wait after a failure is over and the next file is about to start.
