@@ -1,7 +1,6 @@
 #include "host/update/ResourceDownload.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
+#include "host/update/ContentRange.h"
 #include "host/update/Md5Stream.h"
 
 namespace fern::host::Game {
@@ -35,31 +35,6 @@ DownloadLimits DownloadLimits::fromSettings() {
 namespace {
 
 constexpr std::string_view kPartialMark = ".tmp-resume";
-
-// "bytes <first>-<last>/<total>" continuing the partial file at `offset`, up to the file's last byte.
-bool rangeContinues(const std::optional<std::string>& contentRange, std::uint64_t offset,
-                    std::uint64_t size) {
-    if (!contentRange) return false;
-    std::string_view range = *contentRange;
-    if (!range.starts_with("bytes ")) return false;
-    range.remove_prefix(6);
-    std::uint64_t first = 0, last = 0, total = 0;
-    const char* p = range.data();
-    const char* end = range.data() + range.size();
-    auto number = [&](std::uint64_t& out) {
-        const auto [next, ec] = std::from_chars(p, end, out);
-        if (ec != std::errc()) return false;
-        p = next;
-        return true;
-    };
-    auto expect = [&](char c) {
-        if (p == end || *p != c) return false;
-        ++p;
-        return true;
-    };
-    return number(first) && expect('-') && number(last) && expect('/') && number(total) && p == end &&
-           first == offset && last + 1 == size && total == size;
-}
 
 // Feeds the bytes already in the partial file to the hash; false when they cannot be read.
 bool hashPartial(const std::filesystem::path& path, std::uint64_t bytes, Md5Stream& md5) {
@@ -130,7 +105,8 @@ std::unique_ptr<WebRequest> startPartialTransfer(std::shared_ptr<DownloadBodySto
             store->checked = true;
             if (status == 206) {
                 if (store->offset == 0 ||
-                    !rangeContinues(answer->responseHeader("Content-Range"), store->offset, size)) {
+                    !contentRangeContinues(answer->responseHeader("Content-Range").value_or(""),
+                                           store->offset, size)) {
                     store->rangeRefused = true;
                     sinkError = "the server's partial answer does not continue the partial file";
                     return false;
