@@ -14,6 +14,7 @@
 
 #include "engine/core/AsciiCase.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
 #include "host/update/ContentRange.h"
@@ -149,6 +150,9 @@ Routine downloadFile(std::string source, std::filesystem::path target, FilesConf
         }
     }
     outcome.resumedFrom = store->offset;
+    if (store->offset > 0)
+        Log::info("download: " + target.filename().string() + " continues from byte " +
+                  std::to_string(store->offset) + " of " + std::to_string(size));
 
     // At most two passes: one that continues the partial file, and a whole download when its bytes turn out
     // not to be the file's (or the server answers the range wrongly).
