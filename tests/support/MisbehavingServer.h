@@ -34,6 +34,7 @@ public:
         // Answers "Range: bytes=N-" with the rest of the body (206), or 416 when N is past its end; without,
         // a Range header is ignored and the whole body answers (200).
         bool ranges = false;
+        bool rangesUnder200 = false;  // with `ranges`: the part goes out under status 200 (a broken proxy)
         std::int64_t cutAfter =
             -1;  // when >= 0: this many bytes of the answer's body, then the connection drops
     };
@@ -145,7 +146,7 @@ private:
                     res.set_header("Content-Range", "bytes */" + total);
                     return;
                 }
-                res.status = 206;
+                res.status = a.rangesUnder200 ? 200 : 206;
                 res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" +
                                                     std::to_string(a.body.size() - 1) + "/" + total);
                 a.body.erase(0, static_cast<std::size_t>(from));

@@ -112,6 +112,12 @@ std::unique_ptr<WebRequest> startPartialTransfer(std::shared_ptr<DownloadBodySto
                     sinkError = "the server's partial answer does not continue the partial file";
                     return false;
                 }
+            } else if (store->offset > 0 && answer->responseHeader("Content-Range")) {
+                // A part of the file under a whole answer's status (a broken proxy or server): not usable.
+                store->rangeRefused = true;
+                sinkError = "the server answered the range request with a part of the file under status " +
+                            std::to_string(status);
+                return false;
             } else if (store->offset > 0 && !store->restart(&sinkError)) {
                 return false;  // the whole file came instead of the rest, and it cannot start over
             }
@@ -170,8 +176,9 @@ Routine downloadFile(std::string source, std::filesystem::path target, FilesConf
             outcome.transferred += request->bytesReceived();
         }
         outcome.received = store->file.size();
-        // The partial file is not what the server has: start again from nothing.
-        const bool resumed = store->offset > 0;
+        // A pass that asked for a range and did not end with the file gets one whole download after it,
+        // whatever the server made of the range.
+        const bool resumed = offset > 0;
         if (request && (store->rangeRefused || request->status() == 416)) {
             if (store->restart(&error)) continue;
             markStoreFailure(outcome, error);

@@ -34,10 +34,12 @@ protected:
         server.raw().set(path(), answerOf(bytes, ranges));
         return bytes;
     }
-    static Answer answerOf(const std::string& bytes, bool ranges, std::int64_t cutAfter = -1) {
+    static Answer answerOf(const std::string& bytes, bool ranges, std::int64_t cutAfter = -1,
+                           bool rangesUnder200 = false) {
         Answer a;
         a.body = bytes;
         a.ranges = ranges;
+        a.rangesUnder200 = rangesUnder200;
         a.cutAfter = cutAfter;
         return a;
     }
@@ -106,6 +108,7 @@ TEST_F(ResumableDownloadTest, ServersWithoutRangesOrWithOtherBytesGetAWholeDownl
         bool ranges;
         std::string partial;  // "" keeps what the cut left
         std::vector<std::string> asked;
+        bool rangesUnder200 = false;
     };
     const std::string tag = "bytes=5000-";
     int n = 0;
@@ -118,6 +121,8 @@ TEST_F(ResumableDownloadTest, ServersWithoutRangesOrWithOtherBytesGetAWholeDownl
         {"damaged partial file", true, std::string(5000, 'z'), {"", tag, ""}},
         // More bytes than the file has can never be its start: no range is asked.
         {"partial longer than the file", true, std::string(30000, 'z'), {"", ""}},
+        // A broken proxy hands out the rest under status 200: refused at its first bytes, the file comes whole.
+        {"a part under status 200", true, "", {"", tag, ""}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +131,8 @@ TEST_F(ResumableDownloadTest, ServersWithoutRangesOrWithOtherBytesGetAWholeDownl
         std::filesystem::create_directories(writable());
         lua.doString("calls = {}");
         const std::string bytes = publishPack(20000, c.ranges, "pack" + std::to_string(++n) + ".ab");
+        Answer answer = answerOf(bytes, c.ranges, -1, c.rangesUnder200);
+        if (c.rangesUnder200) server.raw().set(path(), answer);
         server.raw().setFor(path(), answerOf(bytes, c.ranges, 5000));
         manager->SetFilesConfig(config);
         manager->StartDLNetResource(listener(), 0);
