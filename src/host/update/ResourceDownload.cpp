@@ -221,9 +221,9 @@ Routine downloadFile(std::string source, std::filesystem::path target, FilesConf
 
 namespace {
 
-// Files recorded at most between two manifest saves of a concurrent run: what a crash can make a later start
-// download again.
-constexpr int kMaxRecordsPerSave = 64;
+// Files recorded at most between two records that wait for the manifest's save in a concurrent run (the
+// records between them save in the background, spaced).
+constexpr int kMaxRecordsPerSave = 256;
 
 }  // namespace
 

@@ -81,10 +81,11 @@ void ResourceManager::StartDLNetResource(lua::LuaFunctionRef handle, std::int32_
 Routine ResourceManager::recordDownload(NodePtr node, bool moreReady) {
     Log::info("DownloadAB:_dl save file finished");
     if (moreReady) {
-        // The next file's record saves this position with its own, so the manifest on the disk never lists
-        // a file before it is in place; the batch costs no frame per file.
+        // No frame waits: the position goes to the disk with the spaced saves (at most one every 200 ms,
+        // written in the background) and with the record that ends the run of files; the manifest on the disk
+        // never lists a file before it is in place.
         node->position = UpdateConfig::ResPosition::PosOutApp;
-        recomputeResourceFull();
+        saveFilesConfigSoon();
     } else {
         co_await nextFrame();
         if (m_filesConfig) {
