@@ -29,6 +29,14 @@ NetworkReachability reachabilityFromSetting(const std::string& value) {
     return NetworkReachability::ViaLocalAreaNetwork;
 }
 
+// The program's null device runs for as long as the game does and nobody reads its records: it keeps only
+// the last frame's.
+std::unique_ptr<RenderDevice> headlessNullDevice() {
+    auto device = std::make_unique<NullDevice>();
+    device->keepOnlyTheLastFrame();
+    return device;
+}
+
 }  // namespace
 
 std::unique_ptr<RenderDevice> AppServices::makeDevice(Engine& engine, bool windowed) {
@@ -39,7 +47,7 @@ std::unique_ptr<RenderDevice> AppServices::makeDevice(Engine& engine, bool windo
         choice = "null";
     }
     if (windowed && choice == "null") Log::info("the null device draws nothing: no window is opened");
-    if (choice == "null") return std::make_unique<NullDevice>();
+    if (choice == "null") return headlessNullDevice();
 
     // The application's own shaders first, then the ones this program was built with.
     GlDeviceOptions options;
@@ -61,7 +69,7 @@ std::unique_ptr<RenderDevice> AppServices::makeDevice(Engine& engine, bool windo
     if (!device) device = GlDevice::createHeadless(options, &error);
     if (!device) {
         Log::error("the gl device cannot start (" + error + "): using the null device, nothing is drawn");
-        return std::make_unique<NullDevice>();
+        return headlessNullDevice();
     }
     gl_ = device.get();
     return device;

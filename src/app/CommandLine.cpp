@@ -47,6 +47,9 @@ options:
                        fernhost.frameProfile()        the last frame's parts {name = milliseconds}: the
                                                       per-frame calls of each component type, engine
                                                       services, frame hooks, rendering, routines, starts
+                       fernhost.stats()               {lua_kb=, objects=, open_files=, resident_kb=}
+                       fernhost.download(manifest, f) download every file of a manifest file from res_url
+                                                      in the background; f hears it as a resource listener
                        fernhost.CxMath2D              the plane geometry library (tools only)
                        fernhost.classes()             every bound class: name, kind and member names
                      and fernhost.sdk drives the simulated vendor SDKs (events come on later frames):

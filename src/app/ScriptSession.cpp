@@ -1,13 +1,17 @@
 #include "app/ScriptSession.h"
 
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/EventSystem.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/lua/LuaLooper.h"
+#include "engine/render/RenderSystem.h"
 #include "host/boot/LuaManager.h"
 #include "host/core/GameConfig.h"
+#include "host/update/FilesConfig.h"
+#include "host/update/UpdateConfig.h"
 
 namespace fern::app {
 
@@ -105,6 +109,24 @@ void ScriptSession::screenshot(const std::string& file) {
     std::string error = "no render device";
     if (!screenshotWriter_ || !screenshotWriter_(file, &error))
         throw std::runtime_error("fernhost.screenshot(" + file + "): " + error);
+}
+
+void ScriptSession::download(const std::string& manifestFile, lua::LuaFunctionRef listener) {
+    std::string error;
+    std::shared_ptr<host::Update_1_2::FilesConfig> manifest =
+        host::Update_1_2::FilesConfig::LoadFile(manifestFile, true, &error);
+    if (!manifest) throw std::runtime_error("fernhost.download(" + manifestFile + "): " + error);
+    if (resources_.alive() && resources_->m_dlComplate)
+        throw std::runtime_error("fernhost.download: a download is running");
+    for (const auto& node : manifest->list)
+        node->position = host::Update_1_2::UpdateConfig::ResPosition::PosNet;
+    if (!resources_.alive()) {
+        SceneObject* holder = SceneObject::create("GameManager");
+        engine_.scenes().dontDestroyOnLoad(holder);
+        resources_ = holder->addComponent<host::Game::ResourceManager>();
+    }
+    resources_->SetFilesConfig(std::move(manifest));
+    resources_->StartDLNetResource(std::move(listener), 0);
 }
 
 int ScriptSession::drawCalls() const {

@@ -7,9 +7,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/lua/ApiListing.h"
+#include "engine/lua/LuaFunctionRef.h"
 #include "engine/lua/LuaState.h"
 #include "engine/sdk/SdkSimulators.h"
+#include "host/update/ResourceManager.h"
 
 namespace fern::app {
 
@@ -42,6 +45,10 @@ public:
     void setNetwork(const std::string& name);
     void screenshot(const std::string& file);
     int drawCalls() const;
+    // The background download of every file of the manifest `manifestFile` (as if none were local) from the
+    // res_url setting's server, through the resource manager; `listener` hears it as a script's listener
+    // does.
+    void download(const std::string& manifestFile, lua::LuaFunctionRef listener);
     // What fernhost.screenshot writes with (the application's services know the device).
     using ScreenshotWriter = std::function<bool(const std::string& file, std::string* error)>;
     void setScreenshotWriter(ScreenshotWriter writer) { screenshotWriter_ = std::move(writer); }
@@ -57,6 +64,7 @@ private:
     int logSubscription_ = 0;
     SdkSimulators* sdk_ = nullptr;
     ScreenshotWriter screenshotWriter_;
+    Ref<host::Game::ResourceManager> resources_;
 };
 
 }  // namespace fern::app

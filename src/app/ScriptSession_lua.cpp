@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/ProcessStats.h"
 #include "app/ScriptSession.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/lua/Class.h"
-#include "host/HostBindings.h"
 #include "host/update/ABNode.h"
 #include "engine/lua/Registry.h"
+#include "host/HostBindings.h"
 
 namespace fern::app {
 
@@ -56,6 +57,21 @@ void ScriptSession::bindScriptApi() {
                       for (const FrameProfiler::Entry& e : FrameProfiler::lastFrame())
                           ms[std::string(e.name)] = e.seconds * 1000.0;
                       return ms;
+                  })
+        // What the soak test bounds: the script heap, the live scene objects, open files, resident memory.
+        .function("stats",
+                  [this, L] {
+                      const ProcessStats process = readProcessStats();
+                      std::map<std::string, double> stats;
+                      stats["lua_kb"] = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
+                      stats["objects"] = static_cast<double>(engine_.world().objectCount());
+                      stats["open_files"] = static_cast<double>(process.openFiles);
+                      stats["resident_kb"] = static_cast<double>(process.residentKB);
+                      return stats;
+                  })
+        .function("download",
+                  [this](std::string manifestFile, lua::LuaFunctionRef listener) {
+                      download(manifestFile, std::move(listener));
                   })
         .function("classes", [L] {
             // The bound script API, for tools and for tests that walk all of it.

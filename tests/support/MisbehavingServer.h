@@ -31,6 +31,12 @@ public:
         // Instead of the body: this many filler bytes, made as they are sent, with no length announced.
         std::uint64_t floodBytes = 0;
         int trickleMs = 0;   // the body one byte at a time, this many milliseconds apart
+        // Answers "Range: bytes=N-" with the rest of the body (206), or 416 when N is past its end; without,
+        // a Range header is ignored and the whole body answers (200).
+        bool ranges = false;
+        bool rangesUnder200 = false;  // with `ranges`: the part goes out under status 200 (a broken proxy)
+        std::int64_t cutAfter =
+            -1;  // when >= 0: this many bytes of the answer's body, then the connection drops
     };
 
     MisbehavingServer() {
@@ -73,6 +79,24 @@ public:
         std::lock_guard lock(mutex_);
         return order_;
     }
+    // The "Range" header of every request of the path, in order (empty for requests without one).
+    std::vector<std::string> rangesAsked(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> asked;
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            if (order_[i] == path) asked.push_back(ranges_[i]);
+        return asked;
+    }
+    // The most requests answered at the same moment (counted while an answer waits out its delay).
+    int maxInFlight() const {
+        std::lock_guard lock(mutex_);
+        return maxInFlight_;
+    }
+    // Body bytes sent in all (cut answers count what went out before the cut).
+    std::uint64_t bytesSent() const {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
 
 private:
     // Waits up to `ms`; false once the server is stopping.
@@ -86,6 +110,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             order_.push_back(req.path);
+            ranges_.push_back(req.get_header_value("Range"));
             if (auto queued = once_.find(req.path); queued != once_.end() && !queued->second.empty()) {
                 a = std::move(queued->second.front());
                 queued->second.pop_front();
@@ -96,8 +121,38 @@ private:
                 return;
             }
         }
-        if (a.delayMs > 0 && !pause(a.delayMs)) return;
+        // Ranges are this server's to answer (or ignore); the library would cut the body on its own.
+        const_cast<httplib::Request&>(req).ranges.clear();
+        if (a.delayMs > 0) {
+            {
+                std::lock_guard lock(mutex_);
+                maxInFlight_ = std::max(maxInFlight_, ++inFlight_);
+            }
+            const bool answered = pause(a.delayMs);
+            {
+                std::lock_guard lock(mutex_);
+                --inFlight_;
+            }
+            if (!answered) return;
+        }
         res.status = a.status;
+        if (a.ranges && a.status == 200) {
+            const std::string range = req.get_header_value("Range");
+            if (range.starts_with("bytes=") && range.ends_with("-")) {
+                const std::uint64_t from = std::stoull(range.substr(6, range.size() - 7));
+                const std::string total = std::to_string(a.body.size());
+                if (from >= a.body.size()) {
+                    res.status = 416;
+                    res.set_header("Content-Range", "bytes */" + total);
+                    return;
+                }
+                res.status = a.rangesUnder200 ? 200 : 206;
+                res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" +
+                                                    std::to_string(a.body.size() - 1) + "/" + total);
+                a.body.erase(0, static_cast<std::size_t>(from));
+            }
+        }
+        if (a.cut) a.cutAfter = static_cast<std::int64_t>(a.body.size() / 2);
         if (a.floodBytes > 0) {
             auto left = std::make_shared<std::uint64_t>(a.floodBytes);
             res.set_chunked_content_provider("application/octet-stream",
@@ -123,15 +178,22 @@ private:
                                      });
             return;
         }
-        if (a.cut) {
+        if (a.cutAfter >= 0 && static_cast<std::uint64_t>(a.cutAfter) < body->size()) {
+            const auto keep = static_cast<std::size_t>(a.cutAfter);
             res.set_content_provider(body->size(), "application/octet-stream",
-                                     [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset > 0) return false;  // drops the connection
-                                         return sink.write(body->data(), body->size() / 2);
+                                     [this, body, keep](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset >= keep) return false;  // drops the connection
+                                         countSent(keep - offset);
+                                         return sink.write(body->data() + offset, keep - offset);
                                      });
             return;
         }
+        countSent(body->size());
         res.set_content(*body, "application/octet-stream");
+    }
+    void countSent(std::uint64_t bytes) {
+        std::lock_guard lock(mutex_);
+        sent_ += bytes;
     }
     bool stopping() {
         std::lock_guard lock(mutex_);
@@ -144,6 +206,10 @@ private:
     std::map<std::string, Answer> answers_;
     std::map<std::string, std::deque<Answer>> once_;
     std::vector<std::string> order_;
+    std::vector<std::string> ranges_;
+    std::uint64_t sent_ = 0;
+    int inFlight_ = 0;
+    int maxInFlight_ = 0;
     bool stopping_ = false;
 };
 

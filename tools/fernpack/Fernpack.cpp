@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "Inspect.h"
 #include "LanguagePack.h"
+#include "ManifestSigning.h"
 #include "ResourceBuild.h"
 #include "ResourceServer.h"
 #include "ScriptCipher.h"
 #include "ToolOptions.h"
+#include "engine/io/Files.h"
 
 namespace fern::tools {
 
@@ -30,6 +33,7 @@ constexpr const char* kUsage =
     "  encrypt-lua SRC DST  enciphers a script (or a folder of scripts) for the enciphered script loader\n"
     "  serve DIR            serves a build's server/ folder on the loopback interface for development\n"
     "  language TABLE OUT   cuts a full language table (JSON) into the language files the game reads\n"
+    "  keygen KEYFILE       makes an Ed25519 key pair for signing manifests (build --sign KEYFILE)\n"
     "  help                 this text\n"
     "\n"
     "Commands that need keys read the host's settings: the built-in defaults, --app DIR (its\n"
@@ -72,6 +76,8 @@ constexpr const char* kBuildUsage =
     "  --plain-scripts        do not encipher the script bundle\n"
     "  --nginx-listen A:P     the address of the nginx configuration (default: the server_url setting's)\n"
     "  --res-path P           the resource path it serves (default: the res_url setting's, res_v1.2/)\n"
+    "  --sign KEYFILE         signs the manifest with the Ed25519 key of fernpack keygen: writes\n"
+    "                         server/configs/<hash>.bytes.sig, which hosts with manifest_public_key check\n"
     "  --app DIR, --set k=v   settings (the script bundle key is xxtea_key)\n";
 
 constexpr const char* kInspectUsage =
@@ -96,6 +102,13 @@ constexpr const char* kServeUsage =
     "One line is printed per request, and per upload.\n"
     "--port 0 (the default) picks a free port. The first line printed is the server's address.\n"
     "P defaults to res_v1.2/, the path of the default res_url setting; --res-path \"\" serves the root.\n";
+
+constexpr const char* kKeygenUsage =
+    "usage: fernpack keygen KEYFILE\n"
+    "Makes an Ed25519 key pair for signing manifests. The private key goes to KEYFILE (PEM, readable by its\n"
+    "owner only; an existing file is never replaced): keep it off the servers and give it to build --sign.\n"
+    "The public key is printed as the host's setting, manifest_public_key=<64 hexadecimal digits>, and\n"
+    "written to KEYFILE.pub.\n";
 
 constexpr const char* kLanguageUsage =
     "usage: fernpack language TABLE OUT\n"
@@ -159,10 +172,9 @@ std::string setting(const app::SettingValues& settings, const std::string& key) 
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
-    std::set<std::string> valued = {"--version",   "--app-version", "--min-app-version",
-                                    "--store-url", "--platform",    "--time",
-                                    "--net-only",  "--scripts",     "--language",
-                                    "--nginx-listen", "--res-path"};
+    std::set<std::string> valued = {"--version",  "--app-version",  "--min-app-version", "--store-url",
+                                    "--platform", "--time",         "--net-only",        "--scripts",
+                                    "--language", "--nginx-listen", "--res-path",        "--sign"};
     valued.insert(kSettingOptions.begin(), kSettingOptions.end());
     auto options = parse(args, valued, {"--plain-scripts"}, error);
     if (!options) return usage(err, error, kBuildUsage);
@@ -195,6 +207,7 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     build.xxteaKey = setting(*settings, "xxtea_key");
     build.nginxListen = options->last("--nginx-listen").value_or(hostAndPort(setting(*settings, "server_url")));
     build.resPath = options->last("--res-path").value_or(urlPath(setting(*settings, "res_url")));
+    build.signingKey = options->last("--sign").value_or("");
 
     BuildResult result;
     if (!buildResources(build, result, error)) return failed(err, "build", error);
@@ -296,6 +309,27 @@ int serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return 0;
 }
 
+int keygen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    auto options = parse(args, {}, {}, error);
+    if (!options) return usage(err, error, kKeygenUsage);
+    if (options->has("--help")) {
+        out << kKeygenUsage;
+        return 0;
+    }
+    if (options->positional.size() != 1) return usage(err, "keygen takes one KEYFILE", kKeygenUsage);
+    const std::filesystem::path keyFile = options->positional[0];
+    auto key = SigningKey::generate(keyFile, error);
+    if (!key) return failed(err, "keygen", error);
+    const std::string line = "manifest_public_key=" + key->publicHex();
+    const std::string publicText = key->publicHex() + "\n";
+    if (!writeFileAtomic(keyFile.string() + ".pub", std::string_view(publicText), &error))
+        return failed(err, "keygen", error);
+    out << "wrote " << keyFile.string() << " (private: keep it secret) and " << keyFile.string() << ".pub\n"
+        << line << "\n";
+    return 0;
+}
+
 int language(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
     auto options = parse(args, {}, {}, error);
@@ -324,11 +358,9 @@ int runFernpack(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-    static const std::map<std::string, Command> kCommands = {{"build", build},
-                                                             {"inspect", inspect},
-                                                             {"encrypt-lua", encryptLuaCommand},
-                                                             {"serve", serve},
-                                                             {"language", language}};
+    static const std::map<std::string, Command> kCommands = {
+        {"build", build}, {"inspect", inspect}, {"encrypt-lua", encryptLuaCommand},
+        {"serve", serve}, {"keygen", keygen},   {"language", language}};
     auto it = kCommands.find(command);
     if (it == kCommands.end()) return usage(err, "unknown command '" + command + "'");
     return it->second(args, out, err);

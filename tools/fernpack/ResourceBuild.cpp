@@ -11,6 +11,7 @@
 #include <set>
 
 #include "LanguagePack.h"
+#include "ManifestSigning.h"
 #include "NginxConfig.h"
 #include "ToolOptions.h"
 #include "engine/assets/AssetBundleWriter.h"
@@ -20,6 +21,7 @@
 #include "host/input/GestureTemplateCodec.h"
 #include "host/map/MapDataCodec.h"
 #include "host/update/FilesConfig.h"
+#include "host/update/ManifestSignature.h"
 #include "host/update/UGFileUtil.h"
 #include "host/update/UpdateConfig.h"
 
@@ -83,6 +85,11 @@ public:
             return fail(error_, options_.source.string() + " holds no resource (see fernpack build --help)");
         if (!manifest()) return false;
         if (!nginxSite()) return false;
+        if (!options_.signingKey.empty()) {
+            // Read before anything is written, so a wrong key writes nothing.
+            signer_ = SigningKey::load(options_.signingKey, error_);
+            if (!signer_) return false;
+        }
         return writeAll();
     }
 
@@ -331,6 +338,16 @@ private:
         }
         if (!writeOne(inApp / UpdateConfig::s_filesConfig_bytes, manifestBytes)) return false;
         if (!writeOne(server / "configs" / manifest_->HashBytesName(), manifestBytes)) return false;
+        if (signer_) {
+            const std::vector<std::uint8_t> signature = signer_->sign(manifestBytes);
+            if (signature.size() != host::Update_1_2::kManifestSignatureSize)
+                return fail(error_, "cannot sign the manifest with " + options_.signingKey.string());
+            const fs::path name =
+                manifest_->HashBytesName() + std::string(host::Update_1_2::kManifestSignatureSuffix);
+            if (!writeOne(server / "configs" / name, signature)) return false;
+            result_.lines.push_back("signed the manifest: configs/" + name.string() +
+                                    " (manifest_public_key=" + signer_->publicHex() + ")");
+        }
         std::string version = options_.minAppVersion.empty() ? options_.appVersion : options_.minAppVersion;
         if (!options_.storeUrl.empty()) version += "_" + options_.storeUrl;
         nlohmann::json answer = {
@@ -357,6 +374,7 @@ private:
     std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> extra_;
     std::unique_ptr<FilesConfig> manifest_;
     std::string nginx_;
+    std::optional<SigningKey> signer_;
     bool luaAB_ = false;
 };
 

@@ -25,6 +25,7 @@ namespace fern::tools {
 //   server/                 what `fernpack serve` publishes: configs/<hash>.bytes, assets/<name>_<hash>,
 //                           update.json (the version answer) and config/<name>.xml
 //   nginx/nginx.conf        an nginx configuration that publishes server/ the same way, for players
+// With a signing key, server/configs/<hash>.bytes.sig holds the Ed25519 signature of the manifest's bytes.
 struct BuildOptions {
     std::filesystem::path source;
     std::filesystem::path out;
@@ -41,6 +42,7 @@ struct BuildOptions {
     std::string xxteaKey;  // the script bundle's key, as the host's setting holds it
     std::string nginxListen;  // address:port of the nginx configuration
     std::string resPath;      // the path of the resource URL below the server ("res_v1.2/")
+    std::filesystem::path signingKey;  // the private key that signs the manifest (empty: unsigned)
 };
 
 struct BuildResult {

@@ -10,10 +10,12 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "CrashLogInbox.h"
+#include "RangeAnswer.h"
 #include "engine/io/Files.h"
 #include "host/update/FilesConfig.h"
 
@@ -107,7 +109,11 @@ bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, L
     server_->set_read_timeout(kReadTimeoutSeconds);
     server_->set_keep_alive_timeout(kReadTimeoutSeconds);
 
-    auto sendFile = [this](const fs::path& path, const char* type, httplib::Response& res) {
+    auto sendFile = [this](const httplib::Request& req, const fs::path& path, const char* type,
+                           httplib::Response& res) {
+        // The range is answered here, once; the library would otherwise cut the body again, and answer a
+        // part with 200 (the whole file, for the client).
+        const_cast<httplib::Request&>(req).ranges.clear();
         std::optional<std::vector<std::uint8_t>> bytes;
         if (const std::optional<fs::path> file = servedFile(dir_, path)) bytes = readFile(*file);
         if (!bytes) {
@@ -115,12 +121,32 @@ bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, L
             res.set_content("not found\n", "text/plain");
             return;
         }
-        res.status = 200;
-        res.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(), type);
+        const std::string size = std::to_string(bytes->size());
+        std::optional<std::string_view> rangeHeader;
+        if (req.has_header("Range")) rangeHeader = req.get_header_value("Range");
+        res.set_header("Accept-Ranges", "bytes");
+        const ByteRange range = byteRangeFor(rangeHeader, bytes->size());
+        switch (range.kind) {
+            case ByteRange::Kind::Whole:
+                res.status = 200;
+                res.set_content(reinterpret_cast<const char*>(bytes->data()), bytes->size(), type);
+                return;
+            case ByteRange::Kind::Unsatisfiable:
+                res.status = 416;
+                res.set_header("Content-Range", "bytes */" + size);
+                return;
+            case ByteRange::Kind::Part:
+                res.status = 206;
+                res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                                    std::to_string(range.last) + "/" + size);
+                res.set_content(reinterpret_cast<const char*>(bytes->data() + range.first),
+                                static_cast<std::size_t>(range.last - range.first + 1), type);
+                return;
+        }
     };
 
-    server_->Get("/update", [this, sendFile](const httplib::Request&, httplib::Response& res) {
-        sendFile(dir_ / "update.json", "application/json", res);
+    server_->Get("/update", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
+        sendFile(req, dir_ / "update.json", "application/json", res);
     });
     server_->Get("/config", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.get_param_value("name");
@@ -129,7 +155,7 @@ bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, L
             res.set_content("bad config name\n", "text/plain");
             return;
         }
-        sendFile(dir_ / "config" / (name + ".xml"), "text/xml", res);
+        sendFile(req, dir_ / "config" / (name + ".xml"), "text/xml", res);
     });
     server_->Get(".*", [this, sendFile](const httplib::Request& req, httplib::Response& res) {
         std::string path = req.path;
@@ -143,7 +169,7 @@ bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, L
             res.set_content("not found\n", "text/plain");
             return;
         }
-        sendFile(dir_ / file, "application/octet-stream", res);
+        sendFile(req, dir_ / file, "application/octet-stream", res);
     });
     // Crash-log uploads: stored below the folder, one line each (instead of the request line).
     inbox_ = std::make_unique<CrashLogInbox>(dir_);

@@ -25,9 +25,11 @@ namespace fern::tools {
 // and as the crash-log server of development runs (see CrashLogInbox; one log line per upload):
 //   POST /logservice.php?file=<name>&...    an error batch of the error reporter
 //   POST /crashreport.php?file=<name>&...   a native crash file
-// A missing file answers 404; a path that would leave the folder answers 404 as well and is never opened, and
-// so does a symbolic link whose target lies outside the folder. Each connection has a thread of its own and is
-// closed after two seconds without a request, so idle connections cannot starve the others.
+// Files answer a single byte range ("Range: bytes=a-b", "a-", "-n") with 206, one that starts past the end
+// or is malformed with 416, and several ranges with the whole file. A missing file answers 404; a path that
+// would leave the folder answers 404 as well and is never opened, and so does a symbolic link whose target
+// lies outside the folder. Each connection has a thread of its own and is closed after two seconds without a
+// request, so idle connections cannot starve the others.
 class ResourceServer {
 public:
     using LogLine = std::function<void(const std::string&)>;

@@ -35,8 +35,17 @@ function UnitsDemo.Start(onDone)
     end
 
     local arrivedCount = 0
-    UpdateBeat:Add(function()
-        if arrivedCount == UNIT_COUNT then return end
+    local watch
+    watch = function()
+        -- Done, or the scene went with its units: the watch ends (a game plays this battle again and again).
+        local gone = true
+        for _, unit in ipairs(units) do
+            if not IsNull(unit.pf) then gone = false end
+        end
+        if arrivedCount == UNIT_COUNT or gone then
+            UpdateBeat:Remove(watch)
+            return
+        end
         for _, unit in ipairs(units) do
             if not unit.arrived and not IsNull(unit.pf) and unit.pf.PFHavePath
                 and unit.pf.PFReMainDistance <= ARRIVED_WITHIN then
@@ -49,7 +58,8 @@ function UnitsDemo.Start(onDone)
                 end
             end
         end
-    end)
+    end
+    UpdateBeat:Add(watch)
     return units
 end
 

@@ -21,7 +21,13 @@ CurlMulti::CurlMulti() {
 
 CURLMcode CurlMulti::add(CURL* easy, Finished onFinished) {
     CURLMcode rc = curl_multi_add_handle(multi_, easy);
-    if (rc == CURLM_OK) transfers_[easy] = Transfer{std::move(onFinished), nextSerial_++};
+    if (rc != CURLM_OK) return rc;
+    transfers_[easy] = Transfer{std::move(onFinished), nextSerial_++};
+    // The request goes out now, not at the next frame's step, so that its answer can be there by then (a run
+    // of small downloads costs a frame a file less). Only data moves here: finished transfers are still
+    // handed to their owners by step(), never inside the call that started another.
+    int running = 0;
+    curl_multi_perform(multi_, &running);
     return rc;
 }
 

@@ -15,6 +15,8 @@ public:
 
     static CurlMulti& shared();
 
+    // Adds the transfer and moves data at once (its request goes out); its callback comes from a later
+    // step().
     CURLMcode add(CURL* easy, Finished onFinished);
     // Stops a transfer that has not finished; its callback is never called.
     void remove(CURL* easy);

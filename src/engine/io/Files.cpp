@@ -139,6 +139,11 @@ void setTemporaryFlushForTesting(FlushFunction flush) {
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+    if (resumable_) {
+        // Kept for the writer that continues it.
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+        return;
+    }
     abandon();
 }
 
@@ -151,6 +156,7 @@ bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* er
     target_ = target;
     temporary_ = temporaryName(target);
     size_ = 0;
+    resumable_ = false;
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         setError(error, "cannot create a temporary file for", target, errno);
@@ -162,6 +168,46 @@ bool AtomicFileWriter::open(const std::filesystem::path& target, std::string* er
         // Best effort: a replaced file should not silently change who may read it.
         (void)::fchmod(fd_, old.st_mode & 07777);
     }
+    return true;
+}
+
+bool AtomicFileWriter::openResumable(const std::filesystem::path& target,
+                                     const std::filesystem::path& temporary, std::string* error) {
+    abandon();
+    resumable_ = false;
+    if (!target.has_filename() || !temporary.has_filename()) {
+        if (error) *error = "cannot write " + target.string() + ": not a file name";
+        return false;
+    }
+    target_ = target;
+    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        setError(error, "cannot open the partial file of", target, errno);
+        return false;
+    }
+    struct stat partial {};
+    if (::fstat(fd_, &partial) != 0 || !S_ISREG(partial.st_mode)) {
+        setError(error, "cannot use the partial file of", target, errno ? errno : EINVAL);
+        ::close(std::exchange(fd_, -1));
+        return false;
+    }
+    temporary_ = temporary;
+    size_ = static_cast<std::uint64_t>(partial.st_size);
+    resumable_ = true;
+    return true;
+}
+
+bool AtomicFileWriter::restart(std::string* error) {
+    if (fd_ < 0) {
+        if (error) *error = "cannot write " + target_.string() + ": not open";
+        return false;
+    }
+    if (::ftruncate(fd_, 0) != 0) {
+        setError(error, "cannot empty the partial file of", target_, errno);
+        abandon();
+        return false;
+    }
+    size_ = 0;
     return true;
 }
 
@@ -210,6 +256,7 @@ void AtomicFileWriter::abandon() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    resumable_ = false;
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, std::string* error) {

@@ -38,6 +38,13 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     bool open(const std::filesystem::path& target, std::string* error = nullptr);
+    // The resumable form: the temporary file is `temporary` (a name the caller keeps stable across runs), its
+    // bytes are kept and appended to, and a writer destroyed before commit() or abandon() leaves it for a
+    // later writer to continue. size() starts at the bytes already there.
+    bool openResumable(const std::filesystem::path& target, const std::filesystem::path& temporary,
+                       std::string* error = nullptr);
+    // Empties the temporary file, to write it again from its first byte.
+    bool restart(std::string* error = nullptr);
     bool write(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     bool commit(std::string* error = nullptr);
     // Removes the temporary file (nothing happens to the target).
@@ -52,6 +59,7 @@ private:
     std::filesystem::path temporary_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    bool resumable_ = false;
 };
 
 // For tests of the write order: replaces the flush of temporary files (fsync) until reset with nullptr.

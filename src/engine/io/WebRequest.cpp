@@ -255,6 +255,7 @@ std::size_t WebRequest::onBody(char* data, std::size_t size, std::size_t count, 
     // An answer longer than allowed stops here, before its bytes are kept anywhere.
     if (request->bodyLimit_ > 0 && request->received_ + n > request->bodyLimit_) {
         request->abortReason_ = "the answer is larger than " + std::to_string(request->bodyLimit_) + " bytes";
+        request->oversized_ = true;
         return 0;
     }
     request->received_ += n;
@@ -279,6 +280,11 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
         request->reason_.clear();
         std::size_t codeStart = line.find(' ');
         if (codeStart != std::string_view::npos) {
+            // The answer's status is known from here on (a body sink may need it: 206 or 200).
+            int code = 0;
+            const std::string_view rest = line.substr(codeStart + 1);
+            if (std::from_chars(rest.data(), rest.data() + rest.size(), code).ec == std::errc())
+                request->status_ = code;
             std::size_t reasonStart = line.find(' ', codeStart + 1);
             if (reasonStart != std::string_view::npos) request->reason_ = trim(line.substr(reasonStart + 1));
         }
@@ -295,6 +301,7 @@ std::size_t WebRequest::onHeader(char* data, std::size_t size, std::size_t count
             if (ec == std::errc::result_out_of_range || (ec == std::errc() && length > request->bodyLimit_)) {
                 request->abortReason_ =
                     "the answer is larger than " + std::to_string(request->bodyLimit_) + " bytes";
+                request->oversized_ = true;
                 return 0;
             }
         }

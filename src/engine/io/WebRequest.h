@@ -20,7 +20,8 @@ namespace fern {
 // - isHttpError(): an answer arrived with status >= 400; error() is "HTTP <code> <reason>". The body and
 //   headers of that answer are still available.
 // - otherwise error() is empty. status() is the final HTTP code after redirects, 0 when no HTTP answer came
-//   (network errors and file:// URLs).
+//   (network errors and file:// URLs). While the transfer runs, status() is that of the answer whose headers
+//   arrived last (so a body sink can tell a partial answer, 206, from a whole one).
 // HTTPS always verifies the peer's certificate and host name. Redirects are followed between http and https
 // only. Main thread only; destroying a running request stops it.
 class WebRequest {
@@ -70,6 +71,8 @@ public:
     bool isNetworkError() const { return networkError_; }
     bool isHttpError() const { return !networkError_ && status_ >= 400; }
     const std::string& error() const { return error_; }
+    // The transfer ended because the answer was (or announced itself) larger than setMaxBodyBytes allows.
+    bool exceededBodyLimit() const { return oversized_; }
     int status() const { return status_; }
 
     std::uint64_t bytesReceived() const { return received_; }
@@ -117,6 +120,7 @@ private:
     bool running_ = false;
     bool done_ = false;
     bool networkError_ = false;
+    bool oversized_ = false;
     int status_ = 0;
     std::string reason_;
     std::string error_;

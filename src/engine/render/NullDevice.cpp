@@ -24,33 +24,46 @@ void NullDevice::destroyTexture(int textureId) {
 }
 
 void NullDevice::renderCamera(const CameraPass& pass) {
+    record();
     events_.push_back({EventKind::Camera, passes_.size()});
     passes_.push_back(pass);
 }
 
 void NullDevice::blit(const BlitCommand& command) {
+    record();
     events_.push_back({EventKind::Blit, blits_.size()});
     blits_.push_back(command);
 }
 
 void NullDevice::clear(const ClearCommand& command) {
+    record();
     events_.push_back({EventKind::Clear, clears_.size()});
     clears_.push_back(command);
 }
 
 void NullDevice::drawMesh(const DrawMeshCommand& command) {
+    record();
     events_.push_back({EventKind::DrawMesh, meshDraws_.size()});
     meshDraws_.push_back(command);
 }
 
 void NullDevice::drawGuiLabel(const GuiLabel& label) {
+    record();
     events_.push_back({EventKind::GuiLabel, guiLabels_.size()});
     guiLabels_.push_back(label);
 }
 
 void NullDevice::endFrame() {
+    record();
     events_.push_back({EventKind::EndFrame, static_cast<size_t>(framesEnded_)});
     ++framesEnded_;
+    frameEnded_ = true;
+}
+
+void NullDevice::record() {
+    if (!frameEnded_) return;
+    frameEnded_ = false;
+    if (lastFrameOnly_) clearRecords();
 }
 
 bool NullDevice::supportsRenderTextureFormat(RenderTextureFormat format) const {

@@ -57,8 +57,14 @@ public:
     // Render targets that exist on the device now.
     const std::set<int>& liveTargets() const { return liveTargets_; }
     void clearRecords();
+    // Keeps only the records of the last frame drawn (each frame's records replace the last's): for long
+    // headless runs, where nobody reads them and keeping every frame's would grow without end.
+    void keepOnlyTheLastFrame() { lastFrameOnly_ = true; }
 
 private:
+    // Starts a frame's records: with lastFrameOnly_, the ones of the frame before go.
+    void record();
+
     std::vector<CameraPass> passes_;
     std::vector<BlitCommand> blits_;
     std::vector<GuiLabel> guiLabels_;
@@ -68,6 +74,8 @@ private:
     std::set<int> liveTargets_;
     int framesEnded_ = 0;
     int uploads_ = 0;
+    bool lastFrameOnly_ = false;
+    bool frameEnded_ = false;
 };
 
 }  // namespace fern

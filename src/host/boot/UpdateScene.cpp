@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/AsciiCase.h"
@@ -14,19 +17,20 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/WebRequest.h"
-#include "host/core/DeviceManager.h"
-#include "host/core/GameConfig.h"
+#include "host/boot/GameLoadPanel.h"
 #include "host/boot/GameManager.h"
 #include "host/boot/LuaManager.h"
+#include "host/boot/UpdateTipPanel.h"
+#include "host/core/DeviceManager.h"
+#include "host/core/GameConfig.h"
 #include "host/core/Util.h"
 #include "host/i18n/CxLanguageManager.h"
-#include "host/boot/GameLoadPanel.h"
+#include "host/update/ManifestSignature.h"
 #include "host/update/ResVRespones.h"
 #include "host/update/ResourceDownload.h"
 #include "host/update/ResourceManager.h"
 #include "host/update/UGFileUtil.h"
 #include "host/update/UpdateConfig.h"
-#include "host/boot/UpdateTipPanel.h"
 #include "host/update/litJson.h"
 
 namespace fern::host::Game {
@@ -351,6 +355,26 @@ Routine UpdateScene::_IEGetFilesConfig(
         co_return;
     }
     std::string error;
+    const Update_1_2::ManifestTrust trust = Update_1_2::ManifestTrust::fromSettings();
+    if (trust.required) {
+        // The signature beside the manifest; none (or no answer) counts as unsigned.
+        std::optional<std::vector<std::uint8_t>> signature;
+        auto signatureRequest = WebRequest::get(url + std::string(Update_1_2::kManifestSignatureSuffix));
+        signatureRequest->setTimeout(kFilesConfigTimeout);
+        signatureRequest->setMaxBodyBytes(4096);
+        signatureRequest->send();
+        co_await signatureRequest.get();
+        if (signatureRequest->error().empty()) {
+            const auto bytes = signatureRequest->bytes();
+            signature.emplace(bytes.begin(), bytes.end());
+        }
+        if (!trust.accepts(request->bytes(), signature, &error)) {
+            Log::error("files config refused: " + url + ": " + error +
+                       "; the current manifest stays in force");
+            func(nullptr, error);
+            co_return;
+        }
+    }
     std::shared_ptr<FilesConfig> announced = FilesConfig::FromBytes(request->bytes(), true, &error);
     func(std::move(announced), error);
 }
@@ -457,7 +481,9 @@ Routine UpdateScene::_IEUpdateResource(std::string assetUrl, std::vector<NodePtr
         if (m_updatePanel)
             m_updatePanel->SetProcess(total > 0 ? static_cast<float>(static_cast<double>(done) / total) : 1.0f);
     };
-    hooks.stored = [this, languageFile](const NodePtr& node) { return recordRequired(node, languageFile); };
+    hooks.stored = [this, languageFile](const NodePtr& node, bool moreReady) {
+        return recordRequired(node, languageFile, moreReady);
+    };
     hooks.failed = [](const NodePtr&, const DownloadOutcome& outcome) {
         Log::error("UpdateScene: download failed: " + outcome.error);
     };
@@ -471,10 +497,11 @@ Routine UpdateScene::_IEUpdateResource(std::string assetUrl, std::vector<NodePtr
                                                                               : E_update::down_failed);
 }
 
-Routine UpdateScene::recordRequired(NodePtr node, std::string languageFile) {
+Routine UpdateScene::recordRequired(NodePtr node, std::string languageFile, bool moreReady) {
     if (node->fileName == languageFile) needReloadLanguage = true;
     m_resourceManager->ChangeFilePosition(node->fileName, UpdateConfig::ResPosition::PosOutApp);
-    co_await endOfFrame();
+    // The next file is here already: it goes on in this frame (the manifest saves are spaced anyway).
+    if (!moreReady) co_await endOfFrame();
 }
 
 void UpdateScene::onUpdateFinished(E_update result) {

@@ -70,7 +70,7 @@ public:
     Routine _IEUpdateResource(std::string assetUrl, std::vector<NodePtr> list,
                               std::function<void(E_update)> finished);
     // Records a required file the download stored: its position, and whether the language must reload.
-    Routine recordRequired(NodePtr node, std::string languageFile);
+    Routine recordRequired(NodePtr node, std::string languageFile, bool moreReady);
     void _resourceReady();
     // Texts are language keys; an empty cancel callback asks with the single OK button.
     void _showTip(const std::string& title, const std::string& note, const std::string& ok,

@@ -19,6 +19,10 @@ void Md5Stream::add(std::span<const std::uint8_t> bytes) {
     EVP_DigestUpdate(context_->ctx, bytes.data(), bytes.size());
 }
 
+void Md5Stream::reset() {
+    EVP_DigestInit_ex(context_->ctx, EVP_md5(), nullptr);
+}
+
 std::string Md5Stream::hexDigest() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

@@ -17,6 +17,8 @@ public:
     Md5Stream& operator=(const Md5Stream&) = delete;
 
     void add(std::span<const std::uint8_t> bytes);
+    // Forgets everything added.
+    void reset();
     // The digest of everything added; the stream starts over afterwards.
     std::string hexDigest();
 

@@ -130,7 +130,8 @@ private:
     void clearWritableCopy(FileNode& node, const std::string& path);
     Routine bundleRoutine(NodePtr node, std::function<void(std::unique_ptr<AssetBundle>)> report);
     Routine downloadRoutine();
-    Routine recordDownload(NodePtr node);
+    // With `moreReady` (the next file is here already) the manifest save is left to the next record.
+    Routine recordDownload(NodePtr node, bool moreReady);
     void failDownload(const NodePtr& node, const DownloadOutcome& outcome);
 
     std::shared_ptr<FileWrite> m_manifestWrite;  // the last one started

@@ -78,18 +78,26 @@ void ResourceManager::StartDLNetResource(lua::LuaFunctionRef handle, std::int32_
     startRoutine(downloadRoutine());
 }
 
-Routine ResourceManager::recordDownload(NodePtr node) {
+Routine ResourceManager::recordDownload(NodePtr node, bool moreReady) {
     Log::info("DownloadAB:_dl save file finished");
-    co_await nextFrame();
-    if (m_filesConfig) {
-        Log::info("Delete filesConfig----");
-        Log::info("Start Save filesConfig----");
+    if (moreReady) {
+        // No frame waits: the position goes to the disk with the spaced saves (at most one every 200 ms,
+        // written in the background) and with the record that ends the run of files; the manifest on the disk
+        // never lists a file before it is in place.
         node->position = UpdateConfig::ResPosition::PosOutApp;
-        co_await saveFilesConfigNow();
-        Log::info("DownloadAB:_dl save fileList bytes finished");
-        co_await nextFrame();
+        saveFilesConfigSoon();
     } else {
-        node->position = UpdateConfig::ResPosition::PosOutApp;
+        co_await nextFrame();
+        if (m_filesConfig) {
+            Log::info("Delete filesConfig----");
+            Log::info("Start Save filesConfig----");
+            node->position = UpdateConfig::ResPosition::PosOutApp;
+            co_await saveFilesConfigNow();
+            Log::info("DownloadAB:_dl save fileList bytes finished");
+            co_await nextFrame();
+        } else {
+            node->position = UpdateConfig::ResPosition::PosOutApp;
+        }
     }
     m_dlSize += node->size;
     m_dlCurSize = node->size;
@@ -133,7 +141,7 @@ Routine ResourceManager::downloadRoutine() {
         Log::info("DownloadAB:dl process file = " + ModelName(node->fileName) +
                   ", size = " + std::to_string(received));
     };
-    hooks.stored = [this](const NodePtr& node) { return recordDownload(node); };
+    hooks.stored = [this](const NodePtr& node, bool moreReady) { return recordDownload(node, moreReady); };
     hooks.failed = [this](const NodePtr& node, const DownloadOutcome& outcome) { failDownload(node, outcome); };
     hooks.retrying = [this](const NodePtr&) {
         m_dlState = UpdateConfig::dls_process;

@@ -1,8 +1,9 @@
 // A loopback proxy that hands resource downloads out slowly, so that a killed host is often caught mid-file.
 //
 //   fern_e2e_slow_proxy UPSTREAM_PORT
-// Prints its own address as the first line, then forwards every GET to 127.0.0.1:UPSTREAM_PORT; bodies of
-// paths below "assets/" go out in 64 KiB pieces with a pause between them.
+// Prints its own address as the first line, then forwards every GET to 127.0.0.1:UPSTREAM_PORT (with its Range
+// header, and the answer's Content-Range); bodies of paths below "assets/" go out in 64 KiB pieces with a pause
+// between them.
 #include <httplib.h>
 
 #include <algorithm>
@@ -28,14 +29,19 @@ int main(int argc, char** argv) {
     const int upstream = std::atoi(argv[1]);
     httplib::Server server;
     server.Get(".*", [upstream](const httplib::Request& req, httplib::Response& res) {
+        // The upstream answers the range; the library would otherwise cut the forwarded body again.
+        const_cast<httplib::Request&>(req).ranges.clear();
         httplib::Client client("127.0.0.1", upstream);
         client.set_read_timeout(10, 0);
-        auto answer = client.Get(req.target);
+        httplib::Headers headers;
+        if (req.has_header("Range")) headers.emplace("Range", req.get_header_value("Range"));
+        auto answer = client.Get(req.target, headers);
         if (!answer) {
             res.status = 502;
             return;
         }
         res.status = answer->status;
+        if (answer->has_header("Content-Range")) res.set_header("Content-Range", answer->get_header_value("Content-Range"));
         auto body = std::make_shared<std::string>(std::move(answer->body));
         const bool slow = req.path.find("/assets/") != std::string::npos;
         res.set_content_provider(

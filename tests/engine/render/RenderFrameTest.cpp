@@ -45,6 +45,22 @@ TEST_F(RenderFrameTest, EveryFrameRendersEnabledCamerasInDepthOrder) {
     EXPECT_EQ(render->framesRendered(), 2);
 }
 
+// A long headless run keeps only the last frame's records, so they cannot grow without end.
+TEST_F(RenderFrameTest, TheNullDeviceCanKeepOnlyTheLastFramesRecords) {
+    makeCamera("Main", {}, 0);
+    for (int i = 0; i < 3; ++i)
+        engine->step(0.1);
+    EXPECT_EQ(device->passes().size(), 3u) << "every frame's records by default";
+    device->clearRecords();
+    device->keepOnlyTheLastFrame();
+    for (int i = 0; i < 50; ++i)
+        engine->step(0.1);
+    EXPECT_EQ(cameraNames(*device), (std::vector<std::string>{"Main"}));
+    ASSERT_EQ(device->events().size(), 2u);
+    EXPECT_EQ(device->events()[1].kind, NullDevice::EventKind::EndFrame);
+    EXPECT_EQ(device->framesEnded(), 53);
+}
+
 TEST_F(RenderFrameTest, RenderImageHooksChainThroughTemporaryImages) {
     Camera* camera = makeCamera("Main");
     Shader* shader = render->shaders().add("Hidden/Blur", {}, 2000, 2);

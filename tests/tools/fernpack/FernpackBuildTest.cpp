@@ -5,6 +5,7 @@
 #include "host/core/ScriptBundle.h"
 #include "host/i18n/CxLanguageDatas.h"
 #include "host/update/FilesConfig.h"
+#include "host/update/ManifestSignature.h"
 #include "host/update/ResVRespones.h"
 #include "host/update/UGFileUtil.h"
 
@@ -93,6 +94,40 @@ TEST_F(FernpackBuildTest, VersionAnswerAnnouncesTheManifestAsTheHostReadsIt) {
     host::Update_1_2::ResVRespones::SplitVersion(parsed.rawVersion, version, store);
     EXPECT_EQ(version, "1.1.0");
     EXPECT_EQ(store, "https://store.example/app");
+}
+
+// keygen makes a key the host's check accepts; build --sign publishes the signature of the exact manifest
+// bytes beside them, which the public key verifies and a changed byte fails.
+TEST_F(FernpackBuildTest, SignedBuildsPublishAManifestSignatureTheHostVerifies) {
+    const fs::path keyFile = dir / "keys/manifest.key";
+    fs::create_directories(keyFile.parent_path());
+    ToolRun keygen = runTool({"keygen", keyFile.string()});
+    ASSERT_EQ(keygen.code, 0) << keygen.err;
+    EXPECT_EQ(fs::status(keyFile).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    const std::string publicHex = readTextFile(keyFile.string() + ".pub").value_or("").substr(0, 64);
+    EXPECT_NE(keygen.out.find("manifest_public_key=" + publicHex), std::string::npos) << keygen.out;
+    // A second keygen never replaces the key.
+    EXPECT_EQ(runTool({"keygen", keyFile.string()}).code, 1);
+    auto key = host::Update_1_2::ManifestKey::parse(publicHex);
+    ASSERT_TRUE(key);
+
+    ToolRun build = folder.build({"--sign", keyFile.string()});
+    ASSERT_EQ(build.code, 0) << build.err;
+    auto manifest = FilesConfig::LoadFile(folder.out / "StreamingAssets/filesconfig_v102.bytes", true);
+    ASSERT_NE(manifest, nullptr);
+    std::vector<std::uint8_t> bytes = fileBytes(folder.out / "server/configs" / manifest->HashBytesName());
+    const std::vector<std::uint8_t> signature =
+        fileBytes(folder.out / "server/configs" / (manifest->HashBytesName() + ".sig"));
+    ASSERT_EQ(signature.size(), 64u);
+    EXPECT_TRUE(key->verifies(bytes, signature));
+    bytes[bytes.size() / 3] ^= 0x20;
+    EXPECT_FALSE(key->verifies(bytes, signature));
+    // Unsigned builds publish no signature.
+    TempDir other;
+    ResourceFolder plain(other);
+    ASSERT_EQ(plain.build().code, 0);
+    EXPECT_FALSE(fs::exists(plain.out / "server/configs" / (manifest->HashBytesName() + ".sig")));
 }
 
 TEST_F(FernpackBuildTest, ScriptBundleIsSignedAndOpensWithTheHostsKey) {
@@ -229,7 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadBuild{"BadVersion", kNothing, {"{SRC}", "{OUT}", "--version", "three"}, 2, "--version takes"},
         BadBuild{"MissingOutput", kNothing, {"{SRC}"}, 2, "build takes SRC and OUT"},
         BadBuild{"UnknownOption", kNothing, {"{SRC}", "{OUT}", "--fast"}, 2, "unknown option --fast"},
-        BadBuild{"EmptyKey", kNothing, {"{SRC}", "{OUT}", "--set", "xxtea_key="}, 1, "xxtea_key is empty"}),
+        BadBuild{"EmptyKey", kNothing, {"{SRC}", "{OUT}", "--set", "xxtea_key="}, 1, "xxtea_key is empty"},
+        BadBuild{
+            "MissingSigningKey", kNothing, {"{SRC}", "{OUT}", "--sign", "{SRC}/none.key"}, 1, "none.key"},
+        BadBuild{"NotASigningKey",
+                 [](const TempDir& d) { d.write("src/files/not.key", "-----BEGIN PRIVATE KEY-----\nxx\n"); },
+                 {"{SRC}", "{OUT}", "--sign", "{SRC}/files/not.key"},
+                 1,
+                 "holds no private key in PEM form"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -103,6 +103,42 @@ TEST_F(FernpackServeTest, AnswersBothServersFromTheBuildsServerFolder) {
     EXPECT_NE(lines.front().find("-> 200"), std::string::npos);
 }
 
+// A download cut off part-way asks for the rest: one range answers 206 with exactly those bytes, a range past
+// the end 416 (so does a malformed one), and several ranges the whole file.
+TEST_F(FernpackServeTest, AnswersSingleByteRanges) {
+    tools::ResourceServer server;
+    std::string error;
+    ASSERT_TRUE(server.start(folder.out / "server", 0, "res_v1.2/", nullptr, error)) << error;
+    httplib::Client client("127.0.0.1", server.port());
+    const FilesConfig::FileNode* map = manifest->getFileNode("maps/map1.bytes");
+    ASSERT_NE(map, nullptr);
+    const std::string path = "/res_v1.2/assets/" + map->HashFileName();  // "map one"
+    struct Case {
+        std::string range;
+        int status;
+        std::string body;
+        std::string contentRange;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"bytes=4-", 206, "one", "bytes 4-6/7"});
+    cases.push_back({"bytes=0-2", 206, "map", "bytes 0-2/7"});
+    cases.push_back({"bytes=2-100", 206, "p one", "bytes 2-6/7"});
+    cases.push_back({"bytes=-3", 206, "one", "bytes 4-6/7"});
+    cases.push_back({"bytes=7-", 416, "", "bytes */7"});
+    cases.push_back({"bytes=0-1,4-5", 200, "map one", ""});
+    // Malformed ranges are refused by the HTTP layer before any file is looked at.
+    cases.push_back({"bytes=5-2", 416, "", ""});
+    cases.push_back({"items=0-1", 416, "", ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        auto answer = client.Get(path, {{"Range", c.range}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, c.status);
+        EXPECT_EQ(answer->body, c.body);
+        EXPECT_EQ(answer->get_header_value("Content-Range"), c.contentRange);
+    }
+}
+
 TEST_F(FernpackServeTest, StartFailsForAMissingFolderOrATakenPort) {
     tools::ResourceServer first;
     std::string error;

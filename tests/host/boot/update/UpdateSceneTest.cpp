@@ -1,4 +1,8 @@
+#include <cctype>
+#include <optional>
+
 #include "FlowTestSupport.h"
+#include "support/Ed25519TestKey.h"
 
 namespace fern::host::test {
 namespace {
@@ -267,6 +271,117 @@ TEST_F(CurrentManifestFlow, AnAnnouncedManifestWithABadTrailerAsksAndRetriesTheQ
     EXPECT_TRUE(finished());
     EXPECT_EQ(server.requests(versionPath()), 2);
 }
+
+// With manifest_public_key set, an announced manifest is taken only with a valid Ed25519 signature of its
+// bytes beside it; anything else is refused like a malformed manifest: logged, the retry dialog, the manifest
+// in force unchanged. Without a key, unsigned manifests are taken as before.
+struct SignedCase {
+    const char* name;
+    friend void PrintTo(const SignedCase& c, std::ostream* os) { *os << c.name; }
+    enum class Key { Signer, SignerUpperCase, Other, Unreadable, None } key;
+    enum class Served {
+        Signed,
+        FlippedSignatureByte,
+        FlippedManifestByte,
+        NoSignature,
+        ShortSignature
+    } served;
+    const char* refusal;  // nullptr: taken
+};
+
+class SignedManifestTest : public CurrentManifestFlow, public ::testing::WithParamInterface<SignedCase> {
+protected:
+    static const fern::test::Ed25519TestKey& signer() {
+        static const fern::test::Ed25519TestKey key;
+        return key;
+    }
+};
+
+TEST_P(SignedManifestTest, AnnouncedManifestsAreTakenOnlyWithAValidSignatureWhenAKeyIsSet) {
+    const SignedCase& c = GetParam();
+    const fern::test::Ed25519TestKey other;
+    std::string bytes = bytesOf(*manifest(6, "abc", "1.0.0", {node("x.ab", "x", 2)}));
+    std::optional<std::string> signature = signer().sign(bytes);
+    switch (c.served) {
+        case SignedCase::Served::Signed:
+            break;
+        case SignedCase::Served::FlippedSignatureByte:
+            (*signature)[17] ^= 0x01;
+            break;
+        case SignedCase::Served::FlippedManifestByte:
+            // Changed after signing; the trailer still matches, so only the signature catches it.
+            bytes[bytes.size() / 2] ^= 0x01;
+            break;
+        case SignedCase::Served::NoSignature:
+            signature.reset();
+            break;
+        case SignedCase::Served::ShortSignature:
+            signature->pop_back();
+            break;
+    }
+    std::string publicKey;
+    switch (c.key) {
+        case SignedCase::Key::Signer:
+            publicKey = signer().publicHex();
+            break;
+        case SignedCase::Key::SignerUpperCase:
+            publicKey = signer().publicHex();
+            for (char& ch : publicKey)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            break;
+        case SignedCase::Key::Other:
+            publicKey = other.publicHex();
+            break;
+        case SignedCase::Key::Unreadable:
+            publicKey = "abc";
+            break;
+        case SignedCase::Key::None:
+            break;
+    }
+    bootCurrent();
+    engine->settings().set("manifest_public_key", publicKey);
+    server.set(resPath("configs/abc.bytes"), {200, bytes, 0, false});
+    if (signature) server.set(resPath("configs/abc.bytes.sig"), {200, *signature, 0, false});
+    answerVersion(R"({"time":"6","version":"1.0.0","hash":"abc"})");
+    serveAsset("x.ab", "x", md5("x"));
+    runScene();
+    ASSERT_TRUE(stepUntilSettled());
+    auto saved = savedManifest();
+    ASSERT_TRUE(saved);
+    if (!c.refusal) {
+        EXPECT_TRUE(finished());
+        EXPECT_EQ(saved->version, 6);
+        EXPECT_EQ(readWritable("x.ab"), "x");
+        return;
+    }
+    ASSERT_TRUE(tipShown());
+    EXPECT_TRUE(log.contains("files config refused: " + server.baseUrl()));
+    EXPECT_TRUE(log.contains(c.refusal));
+    EXPECT_TRUE(log.contains("the current manifest stays in force"));
+    EXPECT_TRUE(log.contains("get files config failed:"));
+    EXPECT_EQ(saved->version, 5);
+    EXPECT_EQ(saved->hash, "cur5");
+    EXPECT_EQ(server.requests(resPath("assets/x.ab_" + md5("x"))), 0);
+}
+
+using Key = SignedCase::Key;
+using Served = SignedCase::Served;
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, SignedManifestTest,
+    ::testing::Values(
+        SignedCase{"GoodSignature", Key::Signer, Served::Signed, nullptr},
+        SignedCase{"UpperCaseKey", Key::SignerUpperCase, Served::Signed, nullptr},
+        SignedCase{"FlippedSignatureByte", Key::Signer, Served::FlippedSignatureByte,
+                   "does not verify with manifest_public_key"},
+        SignedCase{"FlippedManifestByte", Key::Signer, Served::FlippedManifestByte,
+                   "does not verify with manifest_public_key"},
+        SignedCase{"AnotherKeysSignature", Key::Other, Served::Signed,
+                   "does not verify with manifest_public_key"},
+        SignedCase{"MissingSignature", Key::Signer, Served::NoSignature, "has no signature"},
+        SignedCase{"ShortSignature", Key::Signer, Served::ShortSignature, "is 63 bytes, not 64"},
+        SignedCase{"UnreadableKey", Key::Unreadable, Served::Signed, "not 64 hexadecimal digits"},
+        SignedCase{"NoKeyUnsigned", Key::None, Served::NoSignature, nullptr}),
+    [](const ::testing::TestParamInfo<SignedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CurrentManifestFlow, ADownloadedLanguageFileIsLoadedBeforeTheGameStarts) {
     const auto demoAssets = std::filesystem::path(FERN_SOURCE_DIR) / "demo/Data/StreamingAssets";

@@ -79,7 +79,15 @@ TEST_F(HostileServerDownloadTest, HostileAnswersFailTheFileWhichIsStoredOnTheRet
         ASSERT_TRUE(stepUntil([&] { return calls().size() >= 2; }));
         EXPECT_EQ(calls()[1], "pack.ab,-1,false");
         EXPECT_TRUE(log.contains(c.logged));
-        EXPECT_TRUE(writableNames().empty()) << "nothing of a failed answer is stored";
+        // Nothing of an answer longer than the file is kept; what a trickle brought waits in the partial
+        // file, to be continued.
+        if (answer.trickleMs > 0) {
+            ASSERT_EQ(writableNames(), std::vector<std::string>{".pack.ab.tmp-resume"});
+            const std::string partial = readTextFile(writable() / ".pack.ab.tmp-resume").value_or("");
+            EXPECT_EQ(partial, bytes.substr(0, partial.size()));
+        } else {
+            EXPECT_TRUE(writableNames().empty()) << "nothing of a failed answer is stored";
+        }
         ASSERT_TRUE(stepUntil([&] { return finished(); }, 0.25));
         EXPECT_EQ(readTextFile(writable() / "pack.ab").value_or(""), bytes);
         engine->settings().set("download_min_rate", "512");
@@ -91,9 +99,17 @@ TEST_F(HostileServerDownloadTest, HostileAnswersFailTheFileWhichIsStoredOnTheRet
 // with a matching MD5 would otherwise replace the live one.
 TEST_F(HostileServerDownloadTest, HostOwnedFilesAreNeverDownloadTargets) {
     const std::string payload = "not a database";
-    const char* names[] = {"prefs.db", "PREFS.DB-wal", "prefs.db-journal", "filesconfig_v102.bytes",
-                           "filesconfig_v102.json", "fernhost.log", ".pack.ab.tmp-1-2", "sub/.x.tmp-9-9",
-                           "1700000000.log", "core.crash"};
+    const char* names[] = {"prefs.db",
+                           "PREFS.DB-wal",
+                           "prefs.db-journal",
+                           "filesconfig_v102.bytes",
+                           "filesconfig_v102.json",
+                           "fernhost.log",
+                           ".pack.ab.tmp-1-2",
+                           "sub/.x.tmp-9-9",
+                           ".pack.ab.tmp-resume",
+                           "1700000000.log",
+                           "core.crash"};
     FilesConfig config;
     config.version = 3;
     for (const char* name : names) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "ResourceTestSupport.h"
 
 namespace fern::host::test {
@@ -115,6 +117,52 @@ TEST_F(ResourceDownloadTest, AFailedFileIsReportedWaitsTheDelayAndIsRetriedAfter
         EXPECT_EQ(md5Of("first.ab"), config->list[0]->hash);
         EXPECT_TRUE(log.contains("DownloadAB:dl failed:first.ab"));
     }
+}
+
+// Files fetched ahead change nothing the scripts hear: with several in flight the listener calls, the states
+// they read and the stored files are those of one at a time, a failure included, and no more requests than
+// the setting allows are answered at once.
+TEST_F(ResourceDownloadTest, ConcurrentDownloadsReportExactlyAsOneAtATime) {
+    std::vector<std::vector<std::string>> seen;
+    for (const int concurrency : {1, 4}) {
+        SCOPED_TRACE(concurrency);
+        FileWrite::waitAll();
+        std::filesystem::remove_all(writable());
+        std::filesystem::create_directories(writable());
+        lua.doString("calls = {}");
+        engine->settings().set("download_concurrency", std::to_string(concurrency));
+        fern::test::MisbehavingServer slow;
+        engine->settings().set("res_url", slow.baseUrl());
+        GameConfig::ReadSettings(engine->settings());
+        auto config = makeConfig();
+        for (int i = 0; i < 9; ++i) {
+            const std::string name = "f" + std::to_string(i) + "_c" + std::to_string(concurrency) + ".ab";
+            addFile(*config, name, 2, i);
+            const auto& node = config->list.back();
+            fern::test::MisbehavingServer::Answer answer =
+                *server.raw().find("/assets/" + node->HashFileName());
+            answer.delayMs = 40;
+            slow.set("/assets/" + node->HashFileName(), answer);
+            // The fourth file fails once, while it is being fetched ahead.
+            if (i == 3) slow.setFor("/assets/" + node->HashFileName(), {500, "oops", 40, false});
+        }
+        manager->SetFilesConfig(config);
+        manager->StartDLNetResource(listener(), 0);
+        ASSERT_TRUE(stepUntil([&] { return finished(); }));
+        for (const auto& node : config->list)
+            EXPECT_EQ(md5Of(node->fileName), node->hash) << node->fileName;
+        EXPECT_LE(slow.maxInFlight(), concurrency);
+        if (concurrency > 1) {
+            EXPECT_GE(slow.maxInFlight(), 2);
+        }
+        std::vector<std::string> calls = this->calls();
+        for (std::string& call : calls)
+            call = std::regex_replace(call, std::regex("_c[0-9]+"), "");
+        seen.push_back(calls);
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0].size(),
+              9u * 2 + 2 + 1);  // start and stored per file, the failure and its retry, the end
 }
 
 TEST_F(ResourceDownloadTest, PreDLResourceMakesAWaitingModelTheNextDownload) {
