@@ -242,12 +242,15 @@ public:
                      DownloadLimits limits)
         : width_(width), assetsUrl_(std::move(assetsUrl)), folder_(std::move(folder)), limits_(limits) {}
 
-    // Keeps up to width - 1 transfers going for the first files behind the front of `queue` that still lack
-    // bytes. A file is fetched ahead once per place in the queue: a failure is left to its download in order.
-    void fill(const std::vector<FilesConfig::NodePtr>& queue) {
+    // Keeps transfers going for the first files of `queue` (the files after `current`, the one downloading in
+    // order) that still lack bytes: up to width in all, `current`'s own request counted unless it was fetched
+    // ahead itself (then its bytes come from its partial file). A file is fetched ahead once per place in the
+    // queue: a failure is left to its download in order.
+    void fill(const std::vector<FilesConfig::NodePtr>& queue, const FilesConfig::NodePtr& current) {
         settle();
+        const std::size_t own = tried_.count(current.get()) ? 0 : 1;
         const std::size_t reach = std::min(queue.size(), width_ * 4);
-        for (std::size_t i = 1; i < reach && running_.size() + 1 < width_; ++i) {
+        for (std::size_t i = 0; i < reach && running_.size() + own < width_; ++i) {
             const FilesConfig::NodePtr& node = queue[i];
             if (node->size <= 0 || !FilesConfig::StorableFileName(node->fileName) ||
                 !tried_.insert(node.get()).second)
@@ -358,10 +361,10 @@ Routine runDownloads(Ref<Component> owner, std::vector<FilesConfig::NodePtr>& qu
             if (policy.startDelay > 0) co_await seconds(policy.startDelay);
             // Each frame of the wait also keeps the transfers ahead going.
             std::function<void(std::uint64_t)> progress = [&](std::uint64_t received) {
-                if (width > 1) prefetch.fill(queue);
+                if (width > 1) prefetch.fill(queue, node);
                 if (hooks.progress) hooks.progress(node, received);
             };
-            if (width > 1) prefetch.fill(queue);
+            if (width > 1) prefetch.fill(queue, node);
             while (prefetch.fetching(node)) {
                 co_await endOfFrame();
                 progress(prefetch.storedBytes(node));
