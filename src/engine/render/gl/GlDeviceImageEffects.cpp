@@ -33,6 +33,8 @@ void GlDevice::clear(const ClearCommand& command) {
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);
+    // A texture with anti-aliasing was cleared in its samples: resolved at once, as after a camera or a blit.
+    if (command.targetId) multisample_->resolve(command.targetId, *target);
 }
 
 void GlDevice::drawMesh(const DrawMeshCommand& command) {
@@ -42,7 +44,8 @@ void GlDevice::drawMesh(const DrawMeshCommand& command) {
     // The targets: one (the screen or a render texture), or several render textures at once with the depth
     // of the first or of the given depth target.
     GlTarget* first = nullptr;
-    if (command.colorTargetIds.size() == 1 && !command.depthTargetId) {
+    const bool single = command.colorTargetIds.size() == 1 && !command.depthTargetId;
+    if (single) {
         first = bindTarget(command.colorTargetIds.front());
     } else {
         std::vector<const GlTarget*> colors;
@@ -125,6 +128,8 @@ void GlDevice::drawMesh(const DrawMeshCommand& command) {
     ++drawCalls_;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // One target with anti-aliasing was drawn in its samples (several targets are drawn into the textures).
+    if (single && command.colorTargetIds.front()) multisample_->resolve(command.colorTargetIds.front(), *first);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -95,10 +95,19 @@ void main() { fragColor = vec4(vec3(texture(_CameraDepthTexture, v_uv).r), 1.0);
     Mesh triangle_{"full-screen triangle"};
 };
 
-TEST_F(GlImageEffectsTest, ClearsAColourTarget) {
-    RenderTexture target(8, 8, 24, RenderTextureFormat::ARGB32, "target");
-    Graphics::clearRenderTarget(&target, true, true, {0.0f, 1.0f, 0.0f, 1.0f});
-    EXPECT_EQ(centreOf(target), (std::vector<int>{0, 255, 0, 255}));
+// With anti-aliasing the target is drawn in its samples: what is cleared or drawn there must reach the texture.
+TEST_F(GlImageEffectsTest, ClearsAndDrawsIntoATargetWithOrWithoutAntiAliasing) {
+    for (int samples : {1, 4}) {
+        SCOPED_TRACE(samples);
+        RenderTexture target(8, 8, 24, RenderTextureFormat::ARGB32, "target");
+        ASSERT_TRUE(target.setAntiAliasing(samples));
+        Graphics::clearRenderTarget(&target, true, true, {0.0f, 1.0f, 0.0f, 1.0f});
+        EXPECT_EQ(centreOf(target), (std::vector<int>{0, 255, 0, 255}));
+        Material two = material("Test/TwoTargets");
+        RenderTexture* one = &target;
+        ASSERT_TRUE(Graphics::drawMesh(triangle_, two, 0, std::span(&one, 1)));
+        EXPECT_EQ(centreOf(target), (std::vector<int>{255, 0, 0, 255}));
+    }
 }
 
 TEST_F(GlImageEffectsTest, DrawsOneMeshIntoTwoTargetsAtOnce) {
