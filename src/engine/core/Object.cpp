@@ -9,7 +9,10 @@ int nextInstanceId = 1;
 Object::Object(std::string name)
     : instanceId_(nextInstanceId++), name_(std::move(name)), slot_(std::make_shared<Slot>(Slot{this})) {}
 
-Object::~Object() { slot_->object = nullptr; }
+Object::~Object() {
+    slot_->object = nullptr;
+    ++teardowns_;
+}
 
 void releaseObject(Object& object) { object.released(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ public:
     };
     const std::shared_ptr<Slot>& slot() const { return slot_; }
 
+    // Counts objects torn down so far. A caller that keeps a raw pointer across a call it does not control
+    // (a component's update) and sees the count unchanged afterwards knows the pointer is still good, without
+    // the cost of a Ref (a shared slot's reference count) on every call.
+    static uint64_t teardownCount() { return teardowns_; }
+
 protected:
     // Called by owners when they schedule destruction; the object stays reachable until released().
     void markDestroyed() { destroyed_ = true; }
@@ -58,6 +64,7 @@ private:
     std::string name_;
     bool destroyed_ = false;
     std::shared_ptr<Slot> slot_;
+    static inline uint64_t teardowns_ = 0;
 };
 
 // Objects whose owner is a plain C++ container (assets, test doubles) use this to release them.

@@ -22,24 +22,26 @@ std::string describe(const Component* c) {
     return text;
 }
 
-// What a failed component was, said safely: the component may have destroyed itself (or its object) before it
-// threw, in which case only its type is known.
-std::string describeAfterCall(const Ref<Component>& alive, const TypeInfo& type) {
-    if (Component* c = alive.get()) return describe(c);
-    return std::string(type.name) + " (destroyed during the call)";
+// What a failed component was, said safely: the call may have torn down the component (or its object) before
+// it threw. Nothing torn down since the call began means the component is there; otherwise only its type is
+// known for sure. (A Ref would tell exactly, but it costs two atomic operations on every per-frame call.)
+std::string describeAfterCall(Component* c, uint64_t teardownsBefore, const TypeInfo& type) {
+    if (Object::teardownCount() == teardownsBefore) return describe(c);
+    return std::string(type.name) + " (objects were destroyed during the call)";
 }
 
 // A component's failure is logged and the frame goes on with the next one.
 template <class F>
 inline void guarded(Component* c, const char* what, F&& f) {
     const TypeInfo& type = c->type();
-    Ref<Component> alive(c);
+    const uint64_t teardowns = Object::teardownCount();
     try {
         f();
     } catch (const std::exception& e) {
-        Log::exception(std::string(what) + " of " + describeAfterCall(alive, type) + " threw: " + e.what(), "");
+        Log::exception(std::string(what) + " of " + describeAfterCall(c, teardowns, type) + " threw: " + e.what(),
+                       "");
     } catch (...) {
-        Log::exception(std::string(what) + " of " + describeAfterCall(alive, type) + " threw", "");
+        Log::exception(std::string(what) + " of " + describeAfterCall(c, teardowns, type) + " threw", "");
     }
 }
 

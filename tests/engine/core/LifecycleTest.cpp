@@ -313,6 +313,15 @@ TEST_F(LifecycleTest, AComponentThrowingIsLoggedAndTheFrameGoesOn) {
     engine->step(0.01);
     EXPECT_TRUE(log.contains("update of Recorder on 'A' threw: boom"));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "b.update"), journal.end());
+
+    // A component that tears its own object down and then throws is named by its type only: it is gone.
+    SceneObject* c = SceneObject::create("C");
+    c->addComponent<Recorder>("c")->onUpdate = [this](Recorder& self) {
+        engine->world().destroyImmediate(self.sceneObject());
+        throw std::runtime_error("gone");
+    };
+    engine->step(0.01);
+    EXPECT_TRUE(log.contains("update of Recorder (objects were destroyed during the call) threw: gone"));
 }
 
 TEST_F(LifecycleTest, ComponentsAddedDuringAPhaseWaitAndRemovedOnesAreSkipped) {
