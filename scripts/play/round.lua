@@ -5,7 +5,7 @@
 --   round.lua [round|restarted] [--shots DIR]
 -- "restarted": the same application folder started again; the progress of the round must be there.
 -- --shots DIR: screenshots of six moments into DIR (menu, menu_arabic, levels_150, battle, result, restarted),
--- and of the tuning scene and the menu after it (post_tuning, menu_again).
+-- and of the debug panel, the tuning scene and the menu after it (debug, post_tuning, menu_again).
 local folder = arg[0] and arg[0]:match("^(.*)/[^/]*$") or "."
 local Player = dofile(folder .. "/Player.lua")
 
@@ -169,6 +169,7 @@ local function playRound()
     -- The debug panel's way to the post-processing tuning scene, and back to the game's menu.
     player:tap("MainMenu/Debug")
     player:waitFor("panel DebugPanel shown")
+    shot("debug")
     player:tap("DebugPanel/Box/PostTuning")
     player:waitFor("state menu -> tuning")
     player:step(5)
