@@ -4,7 +4,8 @@
 -- ./scripts/run after the boot (fernhost --exec, headless, stepped time); prints one line per step.
 --   round.lua [round|restarted] [--shots DIR]
 -- "restarted": the same application folder started again; the progress of the round must be there.
--- --shots DIR: screenshots of six moments into DIR (menu, menu_arabic, levels_150, battle, result, restarted).
+-- --shots DIR: screenshots of six moments into DIR (menu, menu_arabic, levels_150, battle, result, restarted),
+-- and of the debug panel, the tuning scene and the menu after it (debug, post_tuning, menu_again).
 local folder = arg[0] and arg[0]:match("^(.*)/[^/]*$") or "."
 local Player = dofile(folder .. "/Player.lua")
 
@@ -164,6 +165,21 @@ local function playRound()
     player:waitFor("Send Data Complete", 30 * 10)
     player:tap("DebugPanel/Box/Close")
     player:step(5)
+
+    -- The debug panel's way to the post-processing tuning scene, and back to the game's menu.
+    player:tap("MainMenu/Debug")
+    player:waitFor("panel DebugPanel shown")
+    shot("debug")
+    player:tap("DebugPanel/Box/PostTuning")
+    player:waitFor("state menu -> tuning")
+    player:step(5)
+    check(SceneObject.Find("TuningCanvas") ~= nil, "the tuning scene is loaded: " .. SceneManager.activeSceneName)
+    player:say("post tuning: the scene " .. SceneManager.activeSceneName .. " is up")
+    shot("post_tuning")
+    player:tap("TuningBack/Back")
+    player:waitFor("state nil -> menu", 600)
+    player:step(5)
+    shot("menu_again")
 end
 
 local function checkRestarted()

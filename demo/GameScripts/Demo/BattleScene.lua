@@ -19,25 +19,30 @@ BattleScene.KINDS = {
 -- A unit takes the next route point when it is this close to the one it walks to.
 BattleScene.WAYPOINT_REACHED = 0.6
 
--- The scene's map root and its parts; nil when the "Battle" scene is not loaded.
-function BattleScene.Parts()
-    local root = SceneObject.Find("GameMap")
+-- A map root's parts: the "Battle" scene's "GameMap" unless another root (an object with a GameMapBehaviour)
+-- is given; nil without one. `panel` is nil for a root without a HUD canvas.
+function BattleScene.Parts(root)
+    root = root or SceneObject.Find("GameMap")
     if root == nil then return nil end
     local map = root:GetComponent("GameMapBehaviour")
+    if map == nil then return nil end
+    local pad = map.HUDCanvas and map.HUDCanvas.transform:Find("TouchPad")
     return {
         root = root,
         map = map,
         colorGrid = map.ColorGrid:GetComponent("ColorGridBehaviour"),
         pathfinder = map.AstarObject:GetComponent("Pathfinder"),
         graph = map.AstarObject:GetComponent("GridGraph"),
-        panel = map.HUDCanvas.transform:Find("TouchPad").sceneObject:GetComponent("TouchGridPanel"),
+        panel = pad and pad.sceneObject:GetComponent("TouchGridPanel"),
     }
 end
 
 -- Creates one tile per record of the map `mapName` in the bundle `node`, restores and places it, joins the
--- ditches and scans the grid. Returns the tiles, or nil (logged) when the scene or the map is missing.
-function BattleScene.Build(node, mapName)
-    local parts = BattleScene.Parts()
+-- ditches and scans the grid, under the "Battle" scene's map root or the given one. Returns the tiles and, for
+-- each, { kind = its record array's name, record = its record }; nil (logged) when the root or the map is
+-- missing.
+function BattleScene.Build(node, mapName, root)
+    local parts = BattleScene.Parts(root)
     if parts == nil then
         LogUitl.LogWarning("BattleScene: the Battle scene is not loaded")
         return nil
@@ -47,7 +52,7 @@ function BattleScene.Build(node, mapName)
         LogUitl.LogWarning("BattleScene: no map data " .. mapName)
         return nil
     end
-    local tiles, ditches = {}, {}
+    local tiles, entries, ditches = {}, {}, {}
     for _, kind in ipairs(BattleScene.KINDS) do
         local records = data[kind.records]
         if records ~= nil and #records > 0 then
@@ -57,6 +62,7 @@ function BattleScene.Build(node, mapName)
                 local tile = object:GetComponent("MapGridBase")
                 tile:RecoverFromData(parts.colorGrid, record)
                 tiles[#tiles + 1] = tile
+                entries[#tiles] = { kind = kind.records, record = record }
                 if kind.records == "Ditches" then ditches[#ditches + 1] = tile end
             end
         end
@@ -65,7 +71,7 @@ function BattleScene.Build(node, mapName)
     parts.pathfinder:Scan()
     BattleScene.parts, BattleScene.data, BattleScene.tiles = parts, data, tiles
     LogUitl.Log("BattleScene: " .. mapName .. " built with " .. #tiles .. " tiles")
-    return tiles
+    return tiles, entries
 end
 
 -- The centre of a cell (row, col), as the tiles are placed.

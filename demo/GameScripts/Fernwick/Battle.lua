@@ -3,6 +3,7 @@
 -- walls and each other, each with a ring that follows it. Crates on the way break open for coins, mines go
 -- off, and a circle drawn once the army marches raises a shield that keeps the mines from costing stars.
 -- The level is won when every unit has reached the route's end.
+local BattleScene = require "Demo.BattleScene"
 local Log = require "Fernwick.Log"
 local Panels = require "Fernwick.UI.Panels"
 local Settings = require "Fernwick.Settings"
@@ -14,12 +15,13 @@ Battle.HUD = "BattleHud"
 Battle.MAP_PACK = "demo_maps"
 -- Line styles of the world template's line renderers, by index.
 local STYLE = { route = 0, unit = 1, wall = 2, box = 3, mine = 4, ditch = 5, door = 6, leash = 7, shield = 8 }
+-- The ring each kind of tile gets, by the map data's record array.
 local TILE_KINDS = {
-    { list = "Walls", template = "Grids/wall", component = "MapGridWall", style = STYLE.wall, radius = 0.45 },
-    { list = "Ditches", template = "Grids/ditch", component = "MapGridDitch", style = STYLE.ditch, radius = 0.4 },
-    { list = "Boxes", template = "Grids/box", component = "MapGridBox", style = STYLE.box, radius = 0.35 },
-    { list = "Mines", template = "Grids/mine", component = "MapGridMine", style = STYLE.mine, radius = 0.25 },
-    { list = "EnemyDoors", template = "Grids/enemyDoor", component = "MapGridEnemyDoor", style = STYLE.door, radius = 0.45 },
+    Walls = { style = STYLE.wall, radius = 0.45 },
+    Ditches = { style = STYLE.ditch, radius = 0.4 },
+    Boxes = { style = STYLE.box, radius = 0.35 },
+    Mines = { style = STYLE.mine, radius = 0.25 },
+    EnemyDoors = { style = STYLE.door, radius = 0.45 },
 }
 Battle.ROUTE_STEP = 1.2        -- world units between the route's waypoints
 Battle.ARRIVED_WITHIN = 0.5
@@ -27,17 +29,6 @@ Battle.PICKUP_RANGE = 0.9
 Battle.SHIELD_TIME = 8
 
 local state
-
--- A touch on the screen, cast onto the ground. At reduced resolution the camera draws into a scene texture
--- smaller or larger than the screen, and its rays are in that texture's pixels.
-local function worldPoint(x, y)
-    local camera = state.camera
-    local sx, sy = camera.pixelWidth / Screen.width, camera.pixelHeight / Screen.height
-    local ray = camera:ScreenPointToRay(Vector3.new(x * sx, y * sy, 0))
-    if math.abs(ray.direction.y) < 1e-4 then return nil end
-    local t = -ray.origin.y / ray.direction.y
-    return ray:GetPoint(t)
-end
 
 local function status(key, ...)
     state.hud:SetText("Top/Status", Texts.Get(key, ...))
@@ -65,50 +56,23 @@ local function burst(name, position)
     particles:Play()
 end
 
--- The blocking parts of a tile: walls block on the sides they show, crates on their cell. The grid scan sees
--- their colliders (layers Wall and Obstacle).
-local BLOCKERS = {
-    Walls = {
-        top = { Vector3.new(0, 0.5, 0.45), Vector3.new(1, 1, 0.1) },
-        bottom = { Vector3.new(0, 0.5, -0.45), Vector3.new(1, 1, 0.1) },
-        left = { Vector3.new(-0.45, 0.5, 0), Vector3.new(0.1, 1, 1) },
-        right = { Vector3.new(0.45, 0.5, 0), Vector3.new(0.1, 1, 1) },
-    },
-    Boxes = { collider = { Vector3.new(0, 0.5, 0), Vector3.new(0.8, 1, 0.8) } },
-}
-
-local function addBlockers(tile, list)
-    for part, shape in pairs(BLOCKERS[list] or {}) do
-        local t = tile.transform:Find(part)
-        if t and t.sceneObject.activeSelf then
-            t.localPosition = shape[1]
-            t.sceneObject:AddComponent("BoxCollider").size = shape[2]
-        end
-    end
-end
-
+-- The map's tiles from the pack, restored under the map root (the pack's tiles carry their colliders), the
+-- grid scanned; each tile gets a ring, crates and mines become pickups.
 local function restoreTiles(node, map)
-    local colorGrid = state.world.transform:Find("ColorGrid").sceneObject:GetComponent("ColorGridBehaviour")
-    local root = state.world.transform:Find("Functionality")
-    local count = 0
-    for _, kind in ipairs(TILE_KINDS) do
-        local records = map[kind.list]
-        local template = records and #records > 0 and node:Load(kind.template, "template")
-        for _, record in ipairs(records or {}) do
-            local tile = SceneObject.Instantiate(template)
-            tile.transform:SetParent(root, false)
-            tile:GetComponent(kind.component):RecoverFromData(colorGrid, record)
-            addBlockers(tile, kind.list)
-            local marker = state.draw:DrawTCircle(tile.transform, Vector3.zero, kind.radius, kind.style)
-            if kind.list == "Boxes" or kind.list == "Mines" then
+    local tiles, entries = BattleScene.Build(node, map, state.world)
+    if tiles == nil then return 0 end
+    for i, tile in ipairs(tiles) do
+        local kind, object = TILE_KINDS[entries[i].kind], tile.sceneObject
+        if kind then
+            local marker = state.draw:DrawTCircle(object.transform, Vector3.zero, kind.radius, kind.style)
+            if entries[i].kind == "Boxes" or entries[i].kind == "Mines" then
                 state.pickups[#state.pickups + 1] = {
-                    kind = kind.list, tile = tile, marker = marker, energy = record.energy or 0,
+                    kind = entries[i].kind, tile = object, marker = marker, energy = entries[i].record.energy or 0,
                 }
             end
-            count = count + 1
         end
     end
-    return count
+    return #tiles
 end
 
 -- The army stands in ranks at the bottom of the map: four abreast, or ten for a large army.
@@ -182,15 +146,20 @@ local function castShield()
     Log.Step("battle: shield raised")
 end
 
-local function onTouch(name, _, x, y)
+-- The route panel's question for each touched ground point: while the army waits for its route, a point on
+-- walkable ground joins the stroke (and the panel draws it); (false) ends the stroke.
+local function onRoutePoint(testing, x, z)
     if state == nil or state.finished then return end
-    if name == "OnPointerDown" and state.waypoints == nil then
-        local p = worldPoint(x, y)
-        if p then state.stroke = { p } end
-    elseif name == "OnDrag" and state.stroke then
-        local p = worldPoint(x, y)
-        if p then state.stroke[#state.stroke + 1] = p end
-    elseif name == "OnPointerUp" and state.stroke then
+    local accepting = state.waypoints == nil and #state.units > 0
+    if testing then
+        local point = Vector3.new(x, 0, z)
+        local ok = accepting and state.graph:IsWalkableAt(point)
+        if ok then
+            state.stroke = state.stroke or {}
+            state.stroke[#state.stroke + 1] = point
+        end
+        state.routePanel:SetTouchResult(ok, x, z)
+    elseif state.stroke then
         endRoute()
     end
 end
@@ -279,9 +248,9 @@ local function showHud(level)
     hud:SetText("Top/Coins", "0")
     hud:SetText("Popup", "")
     local pad = hud:Find("Touch")
-    local touch = pad:GetComponent("TouchHandler")
-    for _, event in ipairs({ "OnPointerDown", "OnDrag", "OnPointerUp" }) do touch:AddMask(event) end
-    touch:RegistHandle(onTouch)
+    state.routePanel = pad:GetComponent("TouchGridPanel")
+    state.routePanel:SetCamera(state.camera)
+    state.routePanel:SetLuaHandle(onRoutePoint)
     local gesture = pad:GetComponent("TouchGesture")
     gesture:RegistHandle(onGesture)
     return gesture
@@ -308,6 +277,12 @@ function Battle.Start(level, onFinished)
     state.world.name, state.cameraObject.name = "BattleWorld", "BattleCamera"
     state.camera = state.cameraObject:GetComponent("Camera")
     state.draw = state.world:GetComponent("DrawLineBehaviour")
+    -- The world is a map root: it gets the quality's camera (its post-processing switches act on that one),
+    -- turns the pathfinder on and names the obstacle layers of its grid now, before the tiles come.
+    state.map = state.world:GetComponent("GameMapBehaviour")
+    state.map.MapCamera = state.camera
+    state.map:Start()
+    state.graph = state.map.AstarObject:GetComponent("GridGraph")
     local gesture = showHud(level)
     Log.Step("battle: level %d (%s), quality %d", level.number, level.map, Settings.Quality())
 
@@ -320,13 +295,9 @@ function Battle.Start(level, onFinished)
             Log.Warning("the map pack %s is not local", Battle.MAP_PACK)
             return
         end
-        local map = node:Load(level.map, "mapdata")
-        local tiles = restoreTiles(node, map)
-        local pathfinder = state.world.transform:Find("Pathfinder").sceneObject:GetComponent("Pathfinder")
-        pathfinder:Scan()
+        local tiles = restoreTiles(node, level.map)
         spawnUnits(level.units)
         Log.Step("battle: map %s restored with %d tiles, grid scanned, %d units", level.map, tiles, level.units)
-
     end)
     state.update = update
     UpdateBeat:Add(update)

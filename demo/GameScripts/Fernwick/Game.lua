@@ -39,6 +39,35 @@ states.result = {
     exit = function() Panels.Close("Result") end,
 }
 
+-- The post-processing tuning scene (debug builds), in place of the game's start scene. Going back loads the
+-- start scene again; its start-up reloads the language and puts up the loading screen (the game itself keeps
+-- running), after which the game closes that screen and shows its menu.
+Game.START_SCENE = "Main"
+Game.languageLoads = 0
+
+local function backFromTuning()
+    Game.Leave()
+    local loads = Game.languageLoads
+    SceneManager.LoadScene(Game.START_SCENE)
+    StartCoroutine(function()
+        while SceneManager.activeSceneName ~= Game.START_SCENE or Game.languageLoads == loads do
+            WaitForFrames(1)
+        end
+        WaitForFrames(1)
+        Panels.Close("GameLoadPanel")
+        Game.Go("menu")
+    end)
+end
+
+states.tuning = {
+    enter = function()
+        Panels.Close("DebugPanel")
+        require("Fernwick.UI.TuningBack").Show(backFromTuning)
+        require("Demo.PostTuning").Open()
+    end,
+    exit = function() Panels.Close("TuningBack") end,
+}
+
 function Game.Go(name, arg)
     local target = states[name]
     if target == nil then error("Fernwick: no game state " .. tostring(name)) end
@@ -47,6 +76,15 @@ function Game.Go(name, arg)
     Game.state = name
     Log.Step("state %s -> %s", tostring(from), name)
     target.enter(arg)
+end
+
+-- Leaves the current state for none (the game starts again with Start).
+function Game.Leave()
+    local from = Game.state
+    if from == nil then return end
+    Game.state = nil
+    states[from].exit()
+    Log.Step("state %s -> nil", from)
 end
 
 -- The first level without three stars.
@@ -66,11 +104,16 @@ function Game.Start()
     end
     Profile.Load()
     Shop.Start()
-    -- Texts the scripts fill follow the language too.
-    CxLanguage.CxLanguageManager.Instance:RegistLanguageHandle(function()
-        Log.Step("language loaded: %s", CxLanguage.CxLanguageManager.Instance.curLangType)
-        Panels.RefreshTexts()
-    end)
+    -- Texts the scripts fill follow the language too (once: the start scene may load again).
+    if not Game.languageHooked then
+        Game.languageHooked = true
+        CxLanguage.CxLanguageManager.Instance:RegistLanguageHandle(function()
+            Game.languageLoads = Game.languageLoads + 1
+            Log.Step("language loaded: %s", CxLanguage.CxLanguageManager.Instance.curLangType)
+            Panels.RefreshTexts()
+        end)
+    end
+    Game.Leave()
     Game.Go("menu")
     -- The loading screen of the start-up stays until the game's own first screen is up.
     Panels.Close("GameLoadPanel")

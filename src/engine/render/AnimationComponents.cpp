@@ -1,9 +1,11 @@
 #include "engine/render/AnimationComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ref.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace fern {
@@ -20,7 +22,11 @@ void registerAnimationComponents() {
         .property("maxParticles", &P::maxParticles, &P::setMaxParticles)
         .property("playbackSpeed", &P::playbackSpeed, &P::setPlaybackSpeed)
         .property("emission", &P::emissionEnabled, &P::setEmissionEnabled)
-        .property("rateOverTime", &P::rateOverTime, &P::setRateOverTime);
+        .property("rateOverTime", &P::rateOverTime, &P::setRateOverTime)
+        .property(
+            "texture", [](const P& p) { return Ref<Texture>(p.texture()); },
+            [](P& p, Ref<Texture> texture) { p.setTexture(texture.get()); })
+        .field("startColor", &P::startColor);
     ComponentRegistry::add<TrailRenderer>("TrailRenderer")
         .property("time", &TrailRenderer::time, &TrailRenderer::setTime)
         .property("minVertexDistance", &TrailRenderer::minVertexDistance, &TrailRenderer::setMinVertexDistance)

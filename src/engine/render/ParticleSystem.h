@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Texture.h"
 
 namespace fern {
 
@@ -74,6 +77,11 @@ public:
     void setStartSize(float size);
     int maxParticles() const { return maxParticles_; }
     void setMaxParticles(int count);
+    // How each particle looks: its picture (a white square without one) tinted by startColor; the alpha
+    // fades with age.
+    Texture* texture() const { return texture_.get(); }
+    void setTexture(Texture* texture) { texture_ = texture; }
+    Color startColor{1, 1, 1, 1};
 
     void onEnable() override;
     void onDisable() override;
@@ -103,6 +111,7 @@ private:
     float startSpeed_ = 5.0f;
     float startSize_ = 1.0f;
     int maxParticles_ = 1000;
+    Ref<Texture> texture_;
 };
 
 }  // namespace fern

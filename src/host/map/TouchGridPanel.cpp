@@ -8,12 +8,28 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "host/ui/PanelManager.h"
 
 namespace fern::host {
+namespace {
+
+// A touch in the camera's pixels: a camera drawing into a scene texture of another size than the screen (the
+// post-processing stack at reduced resolution) casts its rays in that texture's pixels.
+Vector3 touchInCameraPixels(const Camera& camera, Vector2 screenPos) {
+    Engine* engine = Engine::current();
+    const int screenWidth = engine ? engine->screen().width() : 0, screenHeight = engine ? engine->screen().height() : 0;
+    if (screenWidth <= 0 || screenHeight <= 0) return Vector3(screenPos.x, screenPos.y, 0.0f);
+    return Vector3(screenPos.x * static_cast<float>(camera.targetWidth()) / static_cast<float>(screenWidth),
+                   screenPos.y * static_cast<float>(camera.targetHeight()) / static_cast<float>(screenHeight), 0.0f);
+}
+
+}  // namespace
 
 void TouchGridPanel::awake() {
     if (Engine* engine = Engine::current()) m_layerMask = engine->layers().getMask({std::string_view("Ground")});
@@ -89,7 +105,7 @@ void TouchGridPanel::TouchStep(Vector2 screenPos) {
     const Camera* camera = m_camera.get();
     PhysicsWorld* physics = PhysicsWorld::current();
     if (!camera || !physics) return;
-    const Ray ray = camera->screenPointToRay(Vector3(screenPos.x, screenPos.y, 0.0f));
+    const Ray ray = camera->screenPointToRay(touchInCameraPixels(*camera, screenPos));
     RaycastHit hit;
     if (!physics->raycast(ray.origin, ray.direction, hit, kRayLength, m_layerMask)) return;
     // A copy: the script may destroy this panel (and its reference) while it runs.

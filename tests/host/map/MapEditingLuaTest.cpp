@@ -86,6 +86,14 @@ TEST_F(MapEditingLuaTest, TheScriptAcceptsOrRefusesEachSampledGroundPoint) {
     EXPECT_TRUE(eval<bool>("panel.UseOneLine and panel.RT == nil"));
 }
 
+TEST_F(MapEditingLuaTest, TouchesReachTheGroundThroughACameraDrawingIntoASmallerSceneTexture) {
+    // The post-processing stack at reduced resolution: the camera draws into a texture of half the screen.
+    run("sceneTexture = RenderTexture.new(500, 250, 24) camera.targetTexture = sceneTexture");
+    pointer(&TouchGridEdit::onPointerDown, 700, 250);
+    EXPECT_EQ(eval<int>("#asked"), 1);
+    EXPECT_NEAR(eval<float>("asked[1]"), 4.0f, 1e-3f) << "the touch's ground point, whatever the texture's size";
+}
+
 TEST_F(MapEditingLuaTest, AScriptErrorIsLoggedAndTheDrawingGoesOn) {
     run("panel:SetLuaHandle(function(testing, x, z) if x > 1.1 then error('refused loudly') end "
         "panel:SetTouchResult(testing, x, z) end)");

@@ -51,7 +51,7 @@ function MainMenu.Show(game)
     panel:OnClick("Play", function() game.Go("battle", game.NextLevel()) end)
     panel:OnClick("Levels", function() game.Go("levels") end)
     panel:OnClick("Settings", function() require("Fernwick.UI.SettingsPanel").Show() end)
-    panel:OnClick("Debug", function() require("Fernwick.UI.DebugPanel").Show() end)
+    panel:OnClick("Debug", function() require("Fernwick.UI.DebugPanel").Show(game) end)
     bindLanguages(panel)
     return panel
 end

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Color.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -117,12 +118,13 @@ void drawParticles(ParticleSystem& system, const CameraPass& pass, GlResources& 
     GlDrawState state;
     state.program = resources.program(nullptr, kSpriteShader);
     state.material = resources.defaultMaterial(kSpriteShader);
-    state.mainTextureId = resources.whiteTexture();
+    state.mainTextureId = resources.textureFor(system.texture());
     state.depthTest = true;
+    const Color tint = system.startColor;
     for (const ParticleSystem::Particle& p : system.particles()) {
         const float half = p.size * 0.5f;
         const float life = p.lifetime > 0.0f ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-        const uint32_t color = packColor({1, 1, 1, life});
+        const uint32_t color = packColor({tint.r, tint.g, tint.b, tint.a * life});
         const Vector3 r = right * half, u = up * half;
         GlVertex v[4] = {{p.position - r - u, {0, 0}, color},
                          {p.position - r + u, {0, 1}, color},

@@ -9,8 +9,10 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
@@ -403,6 +405,35 @@ TEST_F(GlRenderTest, TrailsDrawWhereTheirObjectWent) {
     // The view is 12 pixels a unit; the trail narrows from 1 unit at the object to 0.5 at its oldest point.
     EXPECT_EQ(red(150, 65), 255) << "near the head: half a unit from the path is still inside";
     EXPECT_EQ(red(10, 65), 0) << "near the tail it is narrower";
+}
+
+// Particles show their texture tinted by the start colour: a 2 x 2 picture whose left column is yellow and
+// whose right column is clear, tinted magenta, is red on the left and lets the background through on the right.
+TEST_F(GlRenderTest, ParticlesShowTheirTextureTintedByTheStartColour) {
+    solidCamera({0, 0, 0, 1});
+    Texture2D picture(2, 2);
+    ASSERT_TRUE(picture.setPixels({255, 255, 0, 255, 0, 0, 0, 0, 255, 255, 0, 255, 0, 0, 0, 0}));
+    picture.apply();
+    auto* particles = SceneObject::create("Sparks")->addComponent<ParticleSystem>();
+    particles->setStartSpeed(0.0f);
+    particles->setStartSize(4.0f);
+    particles->setStartLifetime(100.0f);
+    particles->setTexture(&picture);
+    particles->startColor = {1, 0, 1, 1};
+    particles->simulate(0.2f);
+    ASSERT_GT(particles->particleCount(), 0);
+    PngImage shot = frame();
+    ASSERT_EQ(shot.width, 160);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * 160 + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    // 12 pixels a unit: the square of 4 units spans x 56 to 104; its two texel columns centre on 68 and 92.
+    const std::vector<int> left = pixel(68, 60), right = pixel(92, 60);
+    EXPECT_GE(left[0], 250) << "yellow tinted magenta is red";
+    EXPECT_LE(left[1], 2);
+    EXPECT_LE(left[2], 2);
+    EXPECT_EQ(right, (std::vector<int>{0, 0, 0})) << "the clear texels show the background";
 }
 
 // A line renderer draws its strips: a continuous line as one strip, segments as strips of their own.
