@@ -47,7 +47,8 @@ options:
                        fernhost.frameProfile()        the last frame's parts {name = milliseconds}: the
                                                       per-frame calls of each component type, engine
                                                       services, frame hooks, rendering, routines, starts
-                       fernhost.stats()               {lua_kb=, objects=, open_files=, resident_kb=}
+                       fernhost.stats()               {lua_kb=, objects=, open_files=, resident_kb=,
+                                                      sanitized=} (sanitized 1: AddressSanitizer build)
                        fernhost.download(manifest, f) download every file of a manifest file from res_url
                                                       in the background; f hears it as a resource listener
                        fernhost.CxMath2D              the plane geometry library (tools only)

@@ -67,6 +67,7 @@ void ScriptSession::bindScriptApi() {
                       stats["objects"] = static_cast<double>(engine_.world().objectCount());
                       stats["open_files"] = static_cast<double>(process.openFiles);
                       stats["resident_kb"] = static_cast<double>(process.residentKB);
+                      stats["sanitized"] = kAddressSanitized ? 1.0 : 0.0;
                       return stats;
                   })
         .function("download",

@@ -122,8 +122,10 @@ bool ResourceServer::start(const fs::path& dir, int port, std::string resPath, L
             return;
         }
         const std::string size = std::to_string(bytes->size());
+        // The header's text is kept here: the library hands it out as a temporary string.
+        const std::string rangeText = req.has_header("Range") ? req.get_header_value("Range") : std::string();
         std::optional<std::string_view> rangeHeader;
-        if (req.has_header("Range")) rangeHeader = req.get_header_value("Range");
+        if (req.has_header("Range")) rangeHeader = rangeText;
         res.set_header("Accept-Ranges", "bytes");
         const ByteRange range = byteRangeFor(rangeHeader, bytes->size());
         switch (range.kind) {

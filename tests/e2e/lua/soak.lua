@@ -126,6 +126,11 @@ for cycle = 1, CYCLES do
         cycle, CYCLES, cycle * CYCLE_MINUTES / 60, now.lua_kb, now.objects, now.open_files, now.resident_kb / 1024))
     if cycle == WARMUP then warm = now end
     if warm and cycle > WARMUP then
+        -- A sanitized build's freed memory waits in the sanitizer's quarantine: its resident size is no bound.
+        if now.sanitized == 1 and BOUNDS.resident_kb then
+            print("soak: resident memory not bounded in an AddressSanitizer build (its quarantine holds freed memory)")
+            BOUNDS.resident_kb = nil
+        end
         for key, allowed in pairs(BOUNDS) do
             check(now[key] <= warm[key] + allowed, string.format("%s grew from %.0f to %.0f after the warm-up (bound +%d)",
                 key, warm[key], now[key], allowed))
