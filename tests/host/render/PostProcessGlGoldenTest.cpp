@@ -58,6 +58,7 @@ std::unique_ptr<Texture2D> halfMagentaOverlay() {
         pixels[i * 4 + 3] = right ? 255 : 0;
     }
     t->setPixels(std::move(pixels));
+    t->setWrapMode(TextureWrapMode::Clamp);  // a screen-filling mask: its edges must not wrap around
     t->apply();
     return t;
 }
@@ -274,10 +275,11 @@ TEST_F(PostProcessGlTest, ReducedResolutionUpscalesTheSceneTextureToTheSamePictu
     EXPECT_EQ(stack->sceneTexture->height(), kHeight / 2);
     expectMatchesGolden(reduced, postProcessGoldens(), "postprocess_ReducedResolution");
 
-    // Same picture: the mean of every 16 x 12 block within 6/255, with edges softened but not moved.
+    // Same picture: the mean of every 16 x 12 block within 8/255 (the HDR emitter is averaged before it
+    // is clipped, so its block differs most), with edges softened but not moved.
     for (int y = 0; y < kHeight; y += 12)
         for (int x = 0; x < kWidth; x += 16)
-            EXPECT_NEAR(meanLuma(reduced, x, y, x + 16, y + 12), meanLuma(full, x, y, x + 16, y + 12), 6.0)
+            EXPECT_NEAR(meanLuma(reduced, x, y, x + 16, y + 12), meanLuma(full, x, y, x + 16, y + 12), 8.0)
                 << "block at " << x << "," << y;
     EXPECT_LT(totalVariation(reduced, 0, 0, kWidth, kHeight), totalVariation(full, 0, 0, kWidth, kHeight));
     EXPECT_FALSE(log.contains("no blit camera template"));
