@@ -14,6 +14,8 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlShaderLibrary.h"
+#include "host/render/AirDistortion.h"
+#include "host/render/EngineManager.h"
 #include "host/render/PostProcessShaders.h"
 #include "host/render/RenderComponents.h"
 #include "host/render/PostProcessGlTestSupport.h"
@@ -283,6 +285,79 @@ TEST_F(PostProcessGlTest, ReducedResolutionUpscalesTheSceneTextureToTheSamePictu
                 << "block at " << x << "," << y;
     EXPECT_LT(totalVariation(reduced, 0, 0, kWidth, kHeight), totalVariation(full, 0, 0, kWidth, kHeight));
     EXPECT_FALSE(log.contains("no blit camera template"));
+}
+
+// The pixels of a render texture read back, as a picture.
+PngImage readBack(RenderTexture& texture) {
+    RenderTexture::setActive(&texture);
+    Texture2D read(texture.width(), texture.height(), TextureFormat::RGBA32, "read back");
+    const bool ok = read.readPixels(Rect(0, 0, float(texture.width()), float(texture.height())), 0, 0);
+    RenderTexture::setActive(nullptr);
+    PngImage image;
+    if (!ok) return image;
+    image.width = texture.width();
+    image.height = texture.height();
+    image.channels = 4;
+    image.pixels = read.pixels();
+    return image;
+}
+
+// Air distortion: the distortion camera sees the set; with an emitter active, its image becomes the offset
+// buffer. Where the camera saw nothing (the black sky) the offset is zero (encoded 0.5); where it saw the
+// set, the noise (pointing along +x) times the picture's strength shifts x and leaves y alone.
+TEST_F(PostProcessGlTest, AirDistortionOffsetsOnlyWhereTheBufferHasStrength) {
+    SceneObject* managerObject = SceneObject::create("EngineManager");
+    managerObject->setActive(false);
+    auto* manager = managerObject->addComponent<host::EngineManager>();
+    SceneObject* camObject = SceneObject::create("DistortionCamera");
+    camObject->transform()->setParent(manager->transform(), false);
+    camObject->transform()->setPosition(camera->transform()->position());
+    camObject->transform()->setRotation(camera->transform()->rotation());
+    auto* distortionCam = camObject->addComponent<Camera>();
+    distortionCam->setDepth(camera->depth() - 1);
+    distortionCam->setFarClipPlane(60.0f);
+    distortionCam->setClearFlags(CameraClearFlags::SolidColor);
+    distortionCam->setBackgroundColor({0, 0, 0, 0});
+    auto* post = camObject->addComponent<host::AirDistortionPostProcess>();
+
+    RenderTexture buffer(kWidth / 4, kHeight / 4, 0, RenderTextureFormat::ARGB32, "distortion");
+    buffer.create();
+    Texture2D noise(4, 4, TextureFormat::RGBA32, "distortion noise");
+    std::vector<uint8_t> texels(4 * 4 * 4);
+    for (size_t i = 0; i < 16; ++i) {
+        texels[i * 4] = 255;  // n = (1, 0): offsets along x only
+        texels[i * 4 + 1] = 128;
+        texels[i * 4 + 3] = 255;
+    }
+    noise.setPixels(std::move(texels));
+    noise.apply();
+    manager->airDistortionTexture = &buffer;
+    manager->airDistortionNoiseTex = &noise;
+    managerObject->setActive(true);
+    ASSERT_NE(post->material, nullptr) << "the expand shader builds on the device";
+    SceneObject::create("Heat")->addComponent<host::AirDistortion>();
+    frames(1);  // the manager starts: the distortion camera now draws into the buffer
+    ASSERT_EQ(distortionCam->targetTexture(), &buffer);
+    post->RefreshParameters(*manager);
+    frames(1);
+    const PngImage offsets = readBack(buffer);
+    ASSERT_TRUE(offsets);
+    expectMatchesGolden(offsets, postProcessGoldens(), "postprocess_AirDistortion");
+
+    int still = 0, shifted = 0;
+    for (size_t i = 0; i < offsets.pixels.size(); i += 4) {
+        const uint8_t* p = &offsets.pixels[i];
+        EXPECT_NEAR(p[1], 128, 2) << "no offset along y at texel " << i / 4;
+        if (p[3] == 0) {
+            EXPECT_NEAR(p[0], 128, 1) << "no strength, no offset at texel " << i / 4;
+            ++still;
+        } else if (p[0] > 140) {
+            ++shifted;
+        }
+    }
+    EXPECT_GT(still, 20);
+    EXPECT_GT(shifted, 100);
+    buffer.release();
 }
 
 // Every pass of every shader of the stack compiles and links on the device's own driver, with its keywords
