@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -13,7 +14,10 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlShaderLibrary.h"
+#include "host/render/AirDistortion.h"
+#include "host/render/EngineManager.h"
 #include "host/render/PostProcessShaders.h"
+#include "host/render/RenderComponents.h"
 #include "host/render/PostProcessGlTestSupport.h"
 
 namespace fern::test {
@@ -27,6 +31,7 @@ struct EffectCase {
     // What the effect must do to the picture, given the plain picture of the same set.
     std::function<void(const PngImage& plain, const PngImage& effect, std::pair<int, int> emitter)> check;
     bool fogTexture = false;  // the fog's noise texture is set (fog stays off without one)
+    bool overlayTexture = false;  // the overlay mask's texture is set (the mask stays off without one)
 };
 
 // A fixed noise texture for the fog: values of a small integer hash, in 16 x 16 texels.
@@ -44,6 +49,22 @@ std::unique_ptr<Texture2D> fogNoiseTexture() {
     return t;
 }
 
+// An overlay whose left half is clear and whose right half is opaque magenta, in 16 x 16 texels.
+std::unique_ptr<Texture2D> halfMagentaOverlay() {
+    auto t = std::make_unique<Texture2D>(16, 16, TextureFormat::RGBA32, "overlay");
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    for (size_t i = 0; i < 16 * 16; ++i) {
+        const bool right = i % 16 >= 8;
+        pixels[i * 4] = pixels[i * 4 + 2] = right ? 255 : 0;
+        pixels[i * 4 + 1] = 0;
+        pixels[i * 4 + 3] = right ? 255 : 0;
+    }
+    t->setPixels(std::move(pixels));
+    t->setWrapMode(TextureWrapMode::Clamp);  // a screen-filling mask: its edges must not wrap around
+    t->apply();
+    return t;
+}
+
 class PostProcessGoldenTest : public PostProcessGlTest, public ::testing::WithParamInterface<EffectCase> {};
 
 TEST_P(PostProcessGoldenTest, DrawsTheSetThroughTheEffect) {
@@ -54,6 +75,8 @@ TEST_P(PostProcessGoldenTest, DrawsTheSetThroughTheEffect) {
     c.edit(stack->property);
     const std::unique_ptr<Texture2D> noise = c.fogTexture ? fogNoiseTexture() : nullptr;
     if (noise) stack->property.fogTex = noise.get();
+    const std::unique_ptr<Texture2D> overlay = c.overlayTexture ? halfMagentaOverlay() : nullptr;
+    if (overlay) stack->property.overlayTex = overlay.get();
     stack->sceneObject()->setActive(true);
     const PngImage effect = frames();
     ASSERT_TRUE(plain && effect);
@@ -180,6 +203,43 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_GT(darker, 40);
                        EXPECT_NEAR(meanLuma(effect, 0, 64, 128, 72), meanLuma(plain, 0, 64, 128, 72), 3.0);
                    }},
+        EffectCase{"LumaOcclusion",
+                   [](Property& p) {
+                       p.lumaOcclusion = true;
+                       p.loThreshold = 0.3f;
+                       p.loRadius = 6.0f;
+                       p.loSamples = 4;
+                       p.loIntensity = 1.0f;
+                   },
+                   [](const PngImage& plain, const PngImage& effect, auto) {
+                       // Occlusion only ever darkens: many pixels lose light, none gains any.
+                       int darker = 0, brighter = 0;
+                       for (int y = 0; y < plain.height; ++y)
+                           for (int x = 0; x < plain.width; ++x) {
+                               darker += lumaAt(effect, x, y) + 6 < lumaAt(plain, x, y);
+                               brighter += lumaAt(effect, x, y) > lumaAt(plain, x, y) + 2;
+                           }
+                       EXPECT_GT(darker, 200);
+                       EXPECT_EQ(brighter, 0);
+                   }},
+        EffectCase{"Overlay",
+                   [](Property& p) {
+                       p.mask = true;
+                       p.overlayColor = Color::white();
+                   },
+                   [](const PngImage& plain, const PngImage& effect, auto) {
+                       // Where the overlay is clear the picture is as it was; where it is opaque, its colour.
+                       for (int y = 0; y < 72; y += 7) {
+                           for (int x = 0; x < 56; x += 5)
+                               EXPECT_NEAR(lumaAt(effect, x, y), lumaAt(plain, x, y), 1.0) << x << "," << y;
+                           for (int x = 72; x < 128; x += 5) {
+                               const uint8_t* p = &effect.pixels[(static_cast<size_t>(y) * 128 + x) * 4];
+                               EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{255, 0, 255}))
+                                   << x << "," << y;
+                           }
+                       }
+                   },
+                   false, true},
         EffectCase{"FullChain",
                    [](Property& p) {
                        withBloom(p);
@@ -194,6 +254,111 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_NE(plain.pixels, effect.pixels);
                    }}),
     [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
+
+// Reduced resolution: the camera draws into the stack's half-size scene texture and the blit camera (the
+// demo's own template) upscales it to the screen. The picture is the full-resolution one, softened.
+TEST_F(PostProcessGlTest, ReducedResolutionUpscalesTheSceneTextureToTheSamePicture) {
+    host::registerRenderComponents();
+    const auto from = std::filesystem::path(FERN_SOURCE_DIR) / "demo/Data/Resources/Render/Camera";
+    const auto to = dir.path() / "Data/Resources/Render/Camera";
+    std::filesystem::create_directories(to);
+    std::filesystem::copy_file(from / "blitCamera.template.json", to / "blitCamera.template.json");
+
+    host::VirazoZuvoZizeded* stack = addStack([](Property&) {});
+    const PngImage full = frames();
+    stack->sceneWidth = kWidth / 2;
+    stack->property.reduceResolution = true;
+    stack->UpdatePostProcess();
+    const PngImage reduced = frames();
+    ASSERT_TRUE(full && reduced);
+    ASSERT_TRUE(stack->initBlitCamera);
+    ASSERT_NE(stack->sceneTexture, nullptr);
+    EXPECT_EQ(stack->sceneTexture->width(), kWidth / 2);
+    EXPECT_EQ(stack->sceneTexture->height(), kHeight / 2);
+    expectMatchesGolden(reduced, postProcessGoldens(), "postprocess_ReducedResolution");
+
+    // Same picture: the mean of every 16 x 12 block within 8/255 (the HDR emitter is averaged before it
+    // is clipped, so its block differs most), with edges softened but not moved.
+    for (int y = 0; y < kHeight; y += 12)
+        for (int x = 0; x < kWidth; x += 16)
+            EXPECT_NEAR(meanLuma(reduced, x, y, x + 16, y + 12), meanLuma(full, x, y, x + 16, y + 12), 8.0)
+                << "block at " << x << "," << y;
+    EXPECT_LT(totalVariation(reduced, 0, 0, kWidth, kHeight), totalVariation(full, 0, 0, kWidth, kHeight));
+    EXPECT_FALSE(log.contains("no blit camera template"));
+}
+
+// The pixels of a render texture read back, as a picture.
+PngImage readBack(RenderTexture& texture) {
+    RenderTexture::setActive(&texture);
+    Texture2D read(texture.width(), texture.height(), TextureFormat::RGBA32, "read back");
+    const bool ok = read.readPixels(Rect(0, 0, float(texture.width()), float(texture.height())), 0, 0);
+    RenderTexture::setActive(nullptr);
+    PngImage image;
+    if (!ok) return image;
+    image.width = texture.width();
+    image.height = texture.height();
+    image.channels = 4;
+    image.pixels = read.pixels();
+    return image;
+}
+
+// Air distortion: the distortion camera sees the set; with an emitter active, its image becomes the offset
+// buffer. Where the camera saw nothing (the black sky) the offset is zero (encoded 0.5); where it saw the
+// set, the noise (pointing along +x) times the picture's strength shifts x and leaves y alone.
+TEST_F(PostProcessGlTest, AirDistortionOffsetsOnlyWhereTheBufferHasStrength) {
+    SceneObject* managerObject = SceneObject::create("EngineManager");
+    managerObject->setActive(false);
+    auto* manager = managerObject->addComponent<host::EngineManager>();
+    SceneObject* camObject = SceneObject::create("DistortionCamera");
+    camObject->transform()->setParent(manager->transform(), false);
+    camObject->transform()->setPosition(camera->transform()->position());
+    camObject->transform()->setRotation(camera->transform()->rotation());
+    auto* distortionCam = camObject->addComponent<Camera>();
+    distortionCam->setDepth(camera->depth() - 1);
+    distortionCam->setFarClipPlane(60.0f);
+    distortionCam->setClearFlags(CameraClearFlags::SolidColor);
+    distortionCam->setBackgroundColor({0, 0, 0, 0});
+    auto* post = camObject->addComponent<host::AirDistortionPostProcess>();
+
+    RenderTexture buffer(kWidth / 4, kHeight / 4, 0, RenderTextureFormat::ARGB32, "distortion");
+    buffer.create();
+    Texture2D noise(4, 4, TextureFormat::RGBA32, "distortion noise");
+    std::vector<uint8_t> texels(4 * 4 * 4);
+    for (size_t i = 0; i < 16; ++i) {
+        texels[i * 4] = 255;  // n = (1, 0): offsets along x only
+        texels[i * 4 + 1] = 128;
+        texels[i * 4 + 3] = 255;
+    }
+    noise.setPixels(std::move(texels));
+    noise.apply();
+    manager->airDistortionTexture = &buffer;
+    manager->airDistortionNoiseTex = &noise;
+    managerObject->setActive(true);
+    ASSERT_NE(post->material, nullptr) << "the expand shader builds on the device";
+    SceneObject::create("Heat")->addComponent<host::AirDistortion>();
+    frames(1);  // the manager starts: the distortion camera now draws into the buffer
+    ASSERT_EQ(distortionCam->targetTexture(), &buffer);
+    post->RefreshParameters(*manager);
+    frames(1);
+    const PngImage offsets = readBack(buffer);
+    ASSERT_TRUE(offsets);
+    expectMatchesGolden(offsets, postProcessGoldens(), "postprocess_AirDistortion");
+
+    int still = 0, shifted = 0;
+    for (size_t i = 0; i < offsets.pixels.size(); i += 4) {
+        const uint8_t* p = &offsets.pixels[i];
+        EXPECT_NEAR(p[1], 128, 2) << "no offset along y at texel " << i / 4;
+        if (p[3] == 0) {
+            EXPECT_NEAR(p[0], 128, 1) << "no strength, no offset at texel " << i / 4;
+            ++still;
+        } else if (p[0] > 140) {
+            ++shifted;
+        }
+    }
+    EXPECT_GT(still, 20);
+    EXPECT_GT(shifted, 100);
+    buffer.release();
+}
 
 // Every pass of every shader of the stack compiles and links on the device's own driver, with its keywords
 // off and all on.
