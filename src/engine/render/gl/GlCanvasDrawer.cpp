@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIVertex.h"
 
 namespace fern {
 
@@ -276,10 +277,58 @@ void drawOwnGeometry(CanvasWalk& walk, Graphic& graphic, const GlDrawState& stat
     }
 }
 
+// Whether a mesh modifier (an outline, a gradient) rewrites the graphic's triangles. Only images draw from
+// the rebuilt triangles: a text's glyphs and a sliced, tiled or filled image keep their own geometry.
+bool drawsRebuiltVertices(Graphic& graphic) {
+    auto* image = objectCast<Image>(&graphic);
+    if (!image && !objectCast<RawImage>(&graphic)) return false;
+    if (image && image->imageType() != Image::Type::Simple) return false;
+    SceneObject* object = graphic.sceneObject();
+    for (size_t i = 0, n = object->componentCount(); i < n; ++i) {
+        Component* c = object->componentAt(i);
+        if (!c->isDestroyed() && c->isActiveAndEnabled() && dynamic_cast<MeshModifier*>(c)) return true;
+    }
+    return false;
+}
+
+// Texture coordinates 0..1 over the graphic into the part of the texture the image shows.
+Vector2 intoTextureRect(Vector2 uv, Rect part) {
+    return {part.x + uv.x * part.width, part.y + uv.y * part.height};
+}
+
+// The graphic's triangles as its mesh modifiers left them, with every channel they write: the outline's
+// shader reads its texture rectangle, colour and width from them.
+void drawRebuiltVertices(CanvasWalk& walk, Graphic& graphic, const GlDrawState& state, const Matrix4x4& toWorld) {
+    std::vector<UIVertex> triangles;
+    graphic.rebuildVertices(triangles);
+    if (triangles.empty()) return;
+    Rect part{0, 0, 1, 1};
+    if (auto* image = objectCast<Image>(&graphic); image && image->sprite())
+        part = image->sprite()->uvRect();
+    else if (auto* raw = objectCast<RawImage>(&graphic))
+        part = raw->uvRect();
+    // The mesh carries color(); the renderer tint (fades) applies on top.
+    const Color tint = graphic.canvasRendererColor();
+    std::vector<GlVertex> vertices(triangles.size());
+    std::vector<GlVertexChannels> channels(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const UIVertex& v = triangles[i];
+        vertices[i].position = toWorld.multiplyPoint3x4(v.position);
+        vertices[i].uv = intoTextureRect(v.uv0, part);
+        vertices[i].color = packColor(v.color * tint);
+        channels[i] = {intoTextureRect(v.uv1, part), intoTextureRect(v.uv2, part), v.uv3, v.normal, v.tangent};
+    }
+    walk.out.triangles(state, vertices, channels, {});
+}
+
 void drawGraphic(CanvasWalk& walk, Graphic& graphic, GlDrawState state) {
     RectTransform* rt = graphic.rectTransform();
     if (!rt) return;
     const Matrix4x4& toWorld = rt->localToWorldMatrix();
+    if (drawsRebuiltVertices(graphic)) {
+        drawRebuiltVertices(walk, graphic, state, toWorld);
+        return;
+    }
     const Rect r = rt->rect();
     const uint32_t color = packColor(graphic.displayedColor());
     if (auto* image = objectCast<Image>(&graphic))

@@ -60,6 +60,24 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> context, GlDeviceOptions options) 
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
+    // The extra channels come from a buffer of their own, enabled only for lists that carry them: other
+    // programs read the defaults (zero) there.
+    glGenBuffers(1, &channelBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, channelBuffer_);
+    const auto channelStride = static_cast<GLsizei>(sizeof(GlVertexChannels));
+    const struct {
+        GLuint location;
+        GLint size;
+        size_t offset;
+    } channelAttributes[] = {{3, 2, offsetof(GlVertexChannels, uv1)},
+                             {4, 2, offsetof(GlVertexChannels, uv2)},
+                             {5, 2, offsetof(GlVertexChannels, uv3)},
+                             {6, 3, offsetof(GlVertexChannels, normal)},
+                             {7, 4, offsetof(GlVertexChannels, tangent)}};
+    for (const auto& a : channelAttributes)
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, channelStride,
+                              reinterpret_cast<void*>(a.offset));
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     Log::info("gl device: " + context_->description() + ", largest texture " + std::to_string(maxSize));
 }
 
@@ -69,6 +87,7 @@ GlDevice::~GlDevice() {
     resources_.reset();
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &channelBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
@@ -291,6 +310,14 @@ void GlDevice::submit(const GlDrawList& list, const Matrix4x4& viewProjection) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(GlVertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
+    const bool withChannels = !list.channels().empty();
+    if (withChannels) {
+        glBindBuffer(GL_ARRAY_BUFFER, channelBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.channels().size() * sizeof(GlVertexChannels)),
+                     list.channels().data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        for (GLuint location = 3; location <= 7; ++location) glEnableVertexAttribArray(location);
+    }
     // Every batch's indices in one buffer, batch after batch.
     indices_.clear();
     for (const GlDrawList::Batch& batch : list.batches())
@@ -309,6 +336,8 @@ void GlDevice::submit(const GlDrawList& list, const Matrix4x4& viewProjection) {
         }
         first += count;
     }
+    if (withChannels)
+        for (GLuint location = 3; location <= 7; ++location) glDisableVertexAttribArray(location);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glDisable(GL_STENCIL_TEST);

@@ -86,6 +86,7 @@ private:
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
+    GLuint channelBuffer_ = 0;  // the extra channels of UI mesh effects, attributes 3 to 7
     GlDrawList list_;                // a camera's world, in its sorted order
     GlDrawList canvasList_{true};    // a canvas, batches joined where nothing overlaps
     std::vector<uint32_t> indices_;  // what the batches of a list hand to the index buffer

@@ -15,6 +15,7 @@ uint32_t packColor(Color color) {
 
 void GlDrawList::clear() {
     vertices_.clear();
+    channels_.clear();
     for (Batch& batch : batches_) {
         batch.indices.clear();
         spareIndices_.push_back(std::move(batch.indices));
@@ -80,6 +81,7 @@ void GlDrawList::quad(const GlDrawState& state, const GlVertex corners[4]) {
     Batch& batch = batchFor(state, boundsOf(corners, 4));
     const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), corners, corners + 4);
+    if (!channels_.empty()) channels_.resize(vertices_.size());
     const uint32_t order[6] = {0, 1, 2, 2, 3, 0};
     for (uint32_t i : order) batch.indices.push_back(base + i);
 }
@@ -90,6 +92,7 @@ void GlDrawList::triangles(const GlDrawState& state, const std::vector<GlVertex>
     Batch& batch = batchFor(state, boundsOf(vertices.data(), vertices.size()));
     const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    if (!channels_.empty()) channels_.resize(vertices_.size());
     const auto count = static_cast<uint32_t>(vertices.size());
     if (indices.empty()) {
         const uint32_t whole = count - count % 3;
@@ -104,11 +107,21 @@ void GlDrawList::triangles(const GlDrawState& state, const std::vector<GlVertex>
     }
 }
 
+void GlDrawList::triangles(const GlDrawState& state, const std::vector<GlVertex>& vertices,
+                           const std::vector<GlVertexChannels>& channels, const std::vector<uint32_t>& indices) {
+    if (vertices.empty() || channels.size() != vertices.size()) return;
+    // The vertices before this geometry read zero channels.
+    channels_.resize(vertices_.size());
+    channels_.insert(channels_.end(), channels.begin(), channels.end());
+    triangles(state, vertices, indices);
+}
+
 void GlDrawList::strip(const GlDrawState& state, const std::vector<GlVertex>& vertices) {
     if (vertices.size() < 3) return;
     Batch& batch = batchFor(state, boundsOf(vertices.data(), vertices.size()));
     const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    if (!channels_.empty()) channels_.resize(vertices_.size());
     for (uint32_t i = 0; i + 2 < vertices.size(); ++i) {
         // Every other triangle of a strip is wound the other way round; keep one winding.
         const bool odd = i % 2 == 1;

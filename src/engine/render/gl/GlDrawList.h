@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Material.h"
 #include "engine/render/gl/GlShaderLibrary.h"
 
@@ -21,6 +22,14 @@ struct GlVertex {
 };
 
 uint32_t packColor(Color color);
+
+// The extra vertex channels a UI mesh effect's shader reads (texture coordinates 1 to 3, normal, tangent at
+// attribute locations 3 to 7). A list keeps them, one per vertex, only once geometry that carries them joined.
+struct GlVertexChannels {
+    Vector2 uv1, uv2, uv3;
+    Vector3 normal;
+    Vector4 tangent;
+};
 
 // How canvas masks use the stencil: Test draws where the stencil equals `stencilRef` (the masks above the
 // graphic); Push draws a mask's graphic there and raises the stencil by one; Pop lowers it again after the
@@ -74,8 +83,13 @@ public:
     void triangles(const GlDrawState& state, const std::vector<GlVertex>& vertices,
                    const std::vector<uint32_t>& indices);
     void strip(const GlDrawState& state, const std::vector<GlVertex>& vertices);
+    // Triangles whose vertices carry extra channels (`channels` as long as `vertices`).
+    void triangles(const GlDrawState& state, const std::vector<GlVertex>& vertices,
+                   const std::vector<GlVertexChannels>& channels, const std::vector<uint32_t>& indices);
 
     const std::vector<GlVertex>& vertices() const { return vertices_; }
+    // Empty, or one entry per vertex (zero for geometry without channels).
+    const std::vector<GlVertexChannels>& channels() const { return channels_; }
     const std::vector<Batch>& batches() const { return batches_; }
     size_t batchCount() const { return batches_.size(); }
 
@@ -87,6 +101,7 @@ private:
 
     bool reorder_;
     std::vector<GlVertex> vertices_;
+    std::vector<GlVertexChannels> channels_;
     std::vector<Batch> batches_;
     std::vector<std::vector<uint32_t>> spareIndices_;  // of cleared batches, kept for their capacity
 };

@@ -21,10 +21,39 @@
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/render/gl/GlDrawList.h"
 #include "engine/render/gl/GlTestSupport.h"
 
 namespace fern::test {
 namespace {
+
+// The extra channels of UI mesh effects stay one per vertex however plain and effect geometry mix, plain
+// vertices reading zero, and a list without effects carries none.
+TEST(GlDrawListTest, ExtraChannelsStayAlignedWithTheVertices) {
+    GlDrawList list(true);
+    GlDrawState state;
+    const GlVertex quad[4] = {{{0, 0, 0}, {}, 0u}, {{0, 1, 0}, {}, 0u}, {{1, 1, 0}, {}, 0u}, {{1, 0, 0}, {}, 0u}};
+    list.quad(state, quad);
+    EXPECT_TRUE(list.channels().empty());
+    const std::vector<GlVertex> tri = {{{2, 0, 0}, {}, 0u}, {{2, 1, 0}, {}, 0u}, {{3, 1, 0}, {}, 0u}};
+    GlVertexChannels outlined;
+    outlined.uv1 = {0.25f, 0.5f};
+    outlined.normal = {0, 0, 2};
+    list.triangles(state, tri, std::vector<GlVertexChannels>(3, outlined), {});
+    list.quad(state, quad);
+    // A channel list of the wrong length is refused whole.
+    list.triangles(state, tri, std::vector<GlVertexChannels>(2, outlined), {});
+    ASSERT_EQ(list.vertices().size(), 11u);
+    ASSERT_EQ(list.channels().size(), 11u);
+    for (size_t i = 0; i < 11; ++i) {
+        const bool effect = i >= 4 && i < 7;
+        EXPECT_EQ(list.channels()[i].uv1.x, effect ? 0.25f : 0.0f) << i;
+        EXPECT_EQ(list.channels()[i].normal.z, effect ? 2.0f : 0.0f) << i;
+    }
+    EXPECT_EQ(list.batchCount(), 1u);
+    list.clear();
+    EXPECT_TRUE(list.channels().empty());
+}
 
 constexpr const char* kSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
