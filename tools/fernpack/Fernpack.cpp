@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "Inspect.h"
+#include "FileDump.h"
 #include "LanguagePack.h"
 #include "ManifestSigning.h"
 #include "ResourceBuild.h"

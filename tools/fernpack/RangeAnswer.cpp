@@ -29,14 +29,14 @@ std::string_view withoutSpaces(std::string_view s) {
 ByteRange byteRangeFor(std::optional<std::string_view> rangeHeader, std::uint64_t size) {
     const ByteRange whole;
     if (!rangeHeader) return whole;
-    std::string_view spec = withoutSpaces(*rangeHeader);
-    if (!spec.starts_with("bytes=")) return whole;
-    spec = withoutSpaces(spec.substr(6));
-    if (spec.find(',') != std::string_view::npos) return whole;  // several ranges: the whole file instead
-    const std::size_t dash = spec.find('-');
+    std::string_view ranges = withoutSpaces(*rangeHeader);
+    if (!ranges.starts_with("bytes=")) return whole;
+    ranges = withoutSpaces(ranges.substr(6));
+    if (ranges.find(',') != std::string_view::npos) return whole;  // several ranges: the whole file instead
+    const std::size_t dash = ranges.find('-');
     if (dash == std::string_view::npos) return whole;
-    const std::string_view firstText = withoutSpaces(spec.substr(0, dash));
-    const std::string_view lastText = withoutSpaces(spec.substr(dash + 1));
+    const std::string_view firstText = withoutSpaces(ranges.substr(0, dash));
+    const std::string_view lastText = withoutSpaces(ranges.substr(dash + 1));
 
     ByteRange part{ByteRange::Kind::Part, 0, 0};
     if (firstText.empty()) {

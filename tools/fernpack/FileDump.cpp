@@ -1,4 +1,4 @@
-#include "Inspect.h"
+#include "FileDump.h"
 
 #include <cstdint>
 #include <cstring>
